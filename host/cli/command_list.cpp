@@ -1,0 +1,16 @@
+#include "cli/command_list.h"
+
+#include <iostream>
+
+#include "commands/object_commands.h"
+#include "script/builtin_commands.h"
+
+namespace verdigo::cli {
+
+void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner& runner, host::Session* session)
+{
+    script::RegisterBuiltinCommands(registry, runner, std::cout);
+    host::RegisterObjectCommands(registry, session);
+}
+
+} // namespace verdigo::cli

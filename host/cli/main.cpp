@@ -1,0 +1,54 @@
+// verdigo-host: the headless host's command line. See kUsage for the commands.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "cli/cli_options.h"
+#include "cli/command_list.h"
+#include "cli/executable_path.h"
+#include "cli/session_entry.h"
+#include "cli/session_folders.h"
+
+namespace {
+
+using namespace verdigo;
+
+void PrintHelp()
+{
+    script::CommandRegistry registry;
+    script::ScriptRunner runner(registry);
+    cli::RegisterAllCommands(registry, runner, nullptr);
+    std::cout << cli::kUsage << "session script commands:\n" << script::FormatCommandList(registry);
+}
+
+int Dispatch(const cli::CliRequest& request)
+{
+    switch (request.mode) {
+    case cli::Mode::Help:
+        PrintHelp();
+        return EXIT_SUCCESS;
+    case cli::Mode::Info:
+        return cli::RunInfo(request.session.modulePath);
+    case cli::Mode::Run:
+    case cli::Mode::Demo:
+        cli::PrepareSessionFolders(request.session);
+        return cli::RunSession(request.session);
+    }
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return Dispatch(cli::ParseCommandLine(args, cli::ExecutableDirectory()));
+    } catch (const cli::UsageError& error) {
+        std::cerr << "verdigo-host: " << error.what() << "\n" << cli::kUsage;
+        return cli::kExitUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "verdigo-host: " << error.what() << "\n";
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,72 @@
+#include "cli/session_entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "cli/command_list.h"
+#include "session/plugin_module.h"
+#include "session/session.h"
+
+namespace verdigo::cli {
+
+namespace {
+
+void PrintClass(ClassDesc& desc, int index)
+{
+    const Class_ID id = desc.ClassID();
+    std::printf("class %d:\n", index);
+    std::printf("  name:           %s\n", host::Narrow(desc.ClassName()).c_str());
+    std::printf("  category:       %s\n", host::Narrow(desc.Category()).c_str());
+    std::printf("  internal name:  %s\n", host::Narrow(desc.InternalName()).c_str());
+    std::printf("  super class id: 0x%X\n", static_cast<unsigned>(desc.SuperClassID()));
+    std::printf("  class id:       (0x%08X, 0x%08X)\n", static_cast<unsigned>(id.PartA()),
+                static_cast<unsigned>(id.PartB()));
+    std::printf("  public:         %s\n", desc.IsPublic() ? "yes" : "no");
+}
+
+} // namespace
+
+int RunInfo(const std::string& modulePath)
+{
+    try {
+        host::PluginModule module(modulePath);
+        const ULONG version = module.Version();
+        std::printf("module:      %s\n", modulePath.c_str());
+        std::printf("description: %s\n", host::Narrow(module.Description()).c_str());
+        std::printf("version:     0x%08X (release %u, API %u, SDK revision %u)\n", static_cast<unsigned>(version),
+                    static_cast<unsigned>(version >> 16), static_cast<unsigned>((version >> 8) & 0xFF),
+                    static_cast<unsigned>(version & 0xFF));
+        std::printf("classes:     %d\n", module.NumberClasses());
+        for (int i = 0; i < module.NumberClasses(); ++i) {
+            if (ClassDesc* desc = module.Class(i)) PrintClass(*desc, i);
+        }
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << "verdigo-host: " << error.what() << "\n";
+        return EXIT_FAILURE;
+    }
+}
+
+int RunSession(const SessionOptions& options)
+{
+    try {
+        host::Session session({options.outDir, options.driveCDir, options.modulePath});
+        script::CommandRegistry registry;
+        script::ScriptRunner runner(registry);
+        RegisterAllCommands(registry, runner, &session);
+        const script::RunResult result = runner.RunFile(options.scriptPath);
+        if (!result.ok) {
+            std::cerr << result.error << "\n";
+            return EXIT_FAILURE;
+        }
+        std::cout << "session done; the plug-in's log is " << session.LogPath() << "\n";
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << "verdigo-host: " << error.what() << "\n";
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace verdigo::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace verdigo::cli {
+
+// Exit status for bad command lines; success and failure use EXIT_SUCCESS and EXIT_FAILURE.
+constexpr int kExitUsage = 2;
+
+struct SessionOptions {
+    std::string scriptPath;
+    std::string outDir;       // everything the session writes lands here; exists when RunSession starts
+    std::string driveCDir;    // what Windows paths "C:\..." map to; its temp/ folder exists too
+    std::string modulePath;   // the plug-in module to load
+};
+
+// Prints what the module reports through its exports; returns the process exit status.
+int RunInfo(const std::string& modulePath);
+
+// Loads the module, sets up the session and runs the script; returns the process exit status.
+int RunSession(const SessionOptions& options);
+
+} // namespace verdigo::cli

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/session_entry.h"
+
+namespace verdigo::cli {
+
+// Creates the output folder and drive_c/temp (where the plug-in's debug log lands) before the
+// session starts. Throws std::filesystem::filesystem_error when a folder cannot be made.
+void PrepareSessionFolders(const SessionOptions& options);
+
+} // namespace verdigo::cli

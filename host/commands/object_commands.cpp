@@ -1,0 +1,123 @@
+#include "commands/object_commands.h"
+
+#include <fstream>
+#include <iparamb2.h>
+
+#include "script/expect.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+IParamBlock2& BlockOf(HostNode& node)
+{
+    Object* object = node.GetObjectRef();
+    IParamBlock2* block = object ? object->GetParamBlockByID(0) : nullptr;
+    if (!block) throw script::ScriptError("node " + Narrow(node.GetName()) + " has no parameter block");
+    return *block;
+}
+
+const ParamDef& ParamNamed(IParamBlock2& block, const std::string& name)
+{
+    for (const ParamDef& def : block.GetDesc()->paramdefs) {
+        if (def.int_name && Narrow(def.int_name) == name) return def;
+    }
+    throw script::ScriptError("unknown parameter " + name);
+}
+
+double ReadParam(Session& session, IParamBlock2& block, const ParamDef& def)
+{
+    Interval valid = FOREVER;
+    const TimeValue t = session.Core().GetTime();
+    if (def.type == TYPE_FLOAT) {
+        float value = 0.0f;
+        block.GetValue(def.id, t, value, valid);
+        return value;
+    }
+    int value = 0;
+    block.GetValue(def.id, t, value, valid);
+    return value;
+}
+
+void CreateObject(Session& session, const Command& command)
+{
+    command.RequireArgCount(1);
+    const std::string name = command.Text(0, "name");
+    if (session.Core().FindNode(Wide(name))) throw script::ScriptError("a node named " + name + " exists already");
+    auto* object = static_cast<Object*>(session.ScatterClass().Create(FALSE));
+    if (!object) throw script::ScriptError("the module created no object");
+    session.Core().AddNode(Wide(name), object);
+}
+
+void SetParam(Session& session, const Command& command)
+{
+    command.RequireArgCount(3);
+    IParamBlock2& block = BlockOf(NodeNamed(session, command.Text(0, "node")));
+    const ParamDef& def = ParamNamed(block, command.Text(1, "parameter"));
+    const TimeValue t = session.Core().GetTime();
+    if (def.type == TYPE_FLOAT) {
+        block.SetValue(def.id, t, static_cast<float>(command.Float(2, "value")));
+    } else {
+        block.SetValue(def.id, t, command.Int(2, "value"));
+    }
+}
+
+void ExpectParam(Session& session, const Command& command)
+{
+    command.RequireArgCount(3);
+    command.RejectUnknownNamed({"tolerance"});
+    IParamBlock2& block = BlockOf(NodeNamed(session, command.Text(0, "node")));
+    const std::string name = command.Text(1, "parameter");
+    const ParamDef& def = ParamNamed(block, name);
+    script::ExpectNear(ReadParam(session, block, def), command.Float(2, "value"),
+                       command.NamedFloat("tolerance", 1e-6), name);
+}
+
+void ExpectLog(Session& session, const Command& command)
+{
+    command.RequireArgCount(1);
+    const std::string prefix = command.Text(0, "line");
+    std::ifstream log(session.LogPath());
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind(prefix, 0) == 0) return;
+    }
+    throw script::ScriptError("the log has no line starting with \"" + prefix + "\"");
+}
+
+} // namespace
+
+HostNode& NodeNamed(Session& session, const std::string& name)
+{
+    HostNode* node = session.Core().FindNode(Wide(name));
+    if (!node) throw script::ScriptError("no node named " + name);
+    return *node;
+}
+
+void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
+{
+    registry.Register("create-object", "create-object NAME  (a scatter object on a new node)",
+                      [session](const Command& c) { CreateObject(*session, c); });
+    registry.Register("delete-node", "delete-node NAME", [session](const Command& c) {
+        c.RequireArgCount(1);
+        session->Core().DeleteNode(&NodeNamed(*session, c.Text(0, "node")));
+    });
+    registry.Register("time", "time TICKS  (the host's current time)", [session](const Command& c) {
+        c.RequireArgCount(1);
+        session->Core().SetTime(c.Int(0, "ticks"));
+    });
+    registry.Register("set", "set NODE PARAMETER VALUE", [session](const Command& c) { SetParam(*session, c); });
+    registry.Register("expect-param", "expect-param NODE PARAMETER VALUE [tolerance=T]",
+                      [session](const Command& c) { ExpectParam(*session, c); });
+    registry.Register("expect-log", "expect-log \"TEXT\"  (some log line starts with TEXT)",
+                      [session](const Command& c) { ExpectLog(*session, c); });
+}
+
+} // namespace verdigo::host

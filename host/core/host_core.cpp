@@ -1,0 +1,61 @@
+#include "core/host_core.h"
+
+#include <maxsdk_host.h>
+
+#include "core/host_param_block.h"
+
+HostCore::HostCore() : root_(std::make_unique<HostNode>(0, L"Scene Root"))
+{
+    SetCOREInterface(this);
+    SetParamBlockFactory(CreateHostParamBlock);
+}
+
+HostCore::~HostCore()
+{
+    DeleteAllNodes();
+    SetCOREInterface(nullptr);
+    SetParamBlockFactory(nullptr);
+}
+
+void HostCore::RedrawViews(TimeValue, DWORD, ReferenceTarget*)
+{
+    ++redrawCount_;
+}
+
+INode* HostCore::GetINodeByHandle(ULONG handle)
+{
+    const auto found = nodes_.find(handle);
+    return found == nodes_.end() ? nullptr : found->second.get();
+}
+
+HostNode* HostCore::AddNode(const std::wstring& name, Object* object)
+{
+    const ULONG handle = nextHandle_++;
+    auto node = std::make_unique<HostNode>(handle, name);
+    HostNode* raw = node.get();
+    if (object) raw->SetObject(object);
+    root_->AttachChild(raw);
+    nodes_[handle] = std::move(node);
+    return raw;
+}
+
+HostNode* HostCore::FindNode(const std::wstring& name)
+{
+    for (auto& [handle, node] : nodes_) {
+        if (name == node->GetName()) return node.get();
+    }
+    return nullptr;
+}
+
+void HostCore::DeleteNode(HostNode* node)
+{
+    if (!node) return;
+    while (node->NumberOfChildren() > 0) root_->AttachChild(static_cast<HostNode*>(node->GetChildNode(0)));
+    if (node->Parent()) node->Parent()->DetachChild(node);
+    nodes_.erase(node->GetHandle());
+}
+
+void HostCore::DeleteAllNodes()
+{
+    while (!nodes_.empty()) DeleteNode(nodes_.begin()->second.get());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The headless host's core interface: the scene's nodes by handle, the current time, and redraw counting.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/host_node.h"
+
+class HostCore : public IObjParam {
+public:
+    HostCore();
+    ~HostCore() override;
+
+    TimeValue GetTime() override { return time_; }
+    void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr) override;
+    INode* GetINodeByHandle(ULONG handle) override;
+    INode* GetRootNode() override { return root_.get(); }
+
+    void SetTime(TimeValue t) { time_ = t; }
+    int RedrawCount() const { return redrawCount_; }
+
+    // Adds a node under the root. Handles are never reused within a session.
+    HostNode* AddNode(const std::wstring& name, Object* object);
+    HostNode* FindNode(const std::wstring& name);
+    // Removes the node; its object goes with it when nothing else references the object.
+    void DeleteNode(HostNode* node);
+    void DeleteAllNodes();
+    const std::map<ULONG, std::unique_ptr<HostNode>>& Nodes() const { return nodes_; }
+
+private:
+    TimeValue time_ = 0;
+    int redrawCount_ = 0;
+    ULONG nextHandle_ = 1;
+    std::unique_ptr<HostNode> root_;
+    std::map<ULONG, std::unique_ptr<HostNode>> nodes_;
+};

@@ -1,0 +1,65 @@
+#include "core/host_node.h"
+
+#include <algorithm>
+
+HostNode::HostNode(ULONG handle, std::wstring name) : handle_(handle), name_(std::move(name))
+{
+    nodeTM_.IdentityMatrix();
+    objectOffset_.IdentityMatrix();
+}
+
+HostNode::~HostNode()
+{
+    DeleteAllRefsFromMe();
+}
+
+const ObjectState& HostNode::EvalWorldState(TimeValue t, BOOL)
+{
+    state_ = object_ ? object_->Eval(t) : ObjectState();
+    return state_;
+}
+
+Matrix3 HostNode::GetObjectTM(TimeValue t, Interval* valid)
+{
+    return objectOffset_ * GetNodeTM(t, valid);
+}
+
+Matrix3 HostNode::GetObjTMAfterWSM(TimeValue t, Interval* valid)
+{
+    return GetObjectTM(t, valid);
+}
+
+Matrix3 HostNode::GetNodeTM(TimeValue, Interval* valid)
+{
+    if (valid) *valid = FOREVER;
+    return nodeTM_;
+}
+
+INode* HostNode::GetChildNode(int i)
+{
+    return i >= 0 && i < NumberOfChildren() ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+void HostNode::SetReference(int i, RefTargetHandle target)
+{
+    if (i == 0) object_ = static_cast<Object*>(target);
+}
+
+void HostNode::AttachChild(HostNode* child)
+{
+    if (child->parent_) child->parent_->DetachChild(child);
+    child->parent_ = this;
+    children_.push_back(child);
+}
+
+void HostNode::DetachChild(HostNode* child)
+{
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    child->parent_ = nullptr;
+}
+
+RefResult HostNode::NotifyRefChanged(const Interval&, RefTargetHandle, PartID& partId, RefMessage message, BOOL)
+{
+    notifications_.push_back(RecordedNotification{partId, message});
+    return REF_SUCCEED;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A scene node of the headless host. It references its object (reference 0) and records every change
+// notification the object sends, so tests can count them.
+#include <max.h>
+#include <string>
+#include <vector>
+
+struct RecordedNotification {
+    PartID partId;
+    RefMessage message;
+};
+
+class HostNode : public INode {
+public:
+    HostNode(ULONG handle, std::wstring name);
+    ~HostNode() override;
+
+    ULONG GetHandle() override { return handle_; }
+    const MCHAR* GetName() override { return name_.c_str(); }
+    Object* GetObjectRef() override { return object_; }
+    const ObjectState& EvalWorldState(TimeValue t, BOOL evalHidden = TRUE) override;
+    Matrix3 GetObjectTM(TimeValue t, Interval* valid = nullptr) override;
+    Matrix3 GetObjTMAfterWSM(TimeValue t, Interval* valid = nullptr) override;
+    Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) override;
+    DWORD GetWireColor() override { return wireColor_; }
+    int Selected() override { return selected_ ? 1 : 0; }
+    int NumberOfChildren() override { return static_cast<int>(children_.size()); }
+    INode* GetChildNode(int i) override;
+    Mtl* GetMtl() override { return nullptr; }
+    WORD GetRenderID() override { return renderId_; }
+    void SetRenderID(WORD id) override { renderId_ = id; }
+
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override { return i == 0 ? object_ : nullptr; }
+    void SetReference(int i, RefTargetHandle target) override;
+
+    // Host-side editing.
+    void SetObject(Object* object) { ReplaceReference(0, object); }
+    void SetName(std::wstring name) { name_ = std::move(name); }
+    void SetNodeTM(const Matrix3& tm) { nodeTM_ = tm; }
+    void SetObjectOffset(const Matrix3& offset) { objectOffset_ = offset; }
+    const Matrix3& ObjectOffset() const { return objectOffset_; }
+    void SetWireColor(DWORD color) { wireColor_ = color; }
+    void SetSelected(bool selected) { selected_ = selected; }
+    void AttachChild(HostNode* child);
+    void DetachChild(HostNode* child);
+    HostNode* Parent() const { return parent_; }
+    const std::vector<RecordedNotification>& Notifications() const { return notifications_; }
+    void ClearNotifications() { notifications_.clear(); }
+
+protected:
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId,
+                               RefMessage message, BOOL propagate) override;
+
+private:
+    ULONG handle_;
+    std::wstring name_;
+    Object* object_ = nullptr;
+    ObjectState state_;
+    Matrix3 nodeTM_;
+    Matrix3 objectOffset_;
+    DWORD wireColor_ = 0x00808080;
+    bool selected_ = false;
+    WORD renderId_ = 0;
+    HostNode* parent_ = nullptr;
+    std::vector<HostNode*> children_;
+    std::vector<RecordedNotification> notifications_;
+};

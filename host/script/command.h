@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace verdigo::script {
+
+struct ScriptPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// One parsed script line. The typed accessors throw ScriptError with a reason that names the command
+// and the argument, e.g. `paint: argument 2 (radius): expected a number, got "abc"`. The optional
+// `argName` parameters only make those reasons clearer.
+struct Command {
+    std::string name;
+    std::vector<std::string> positional; // as written, quotes and escapes resolved
+    std::map<std::string, std::string> named;
+    std::string file;
+    int line = 0;
+
+    std::size_t ArgCount() const { return positional.size(); }
+
+    std::string Text(std::size_t index, const std::string& argName = {}) const;
+    double Float(std::size_t index, const std::string& argName = {}) const;
+    int Int(std::size_t index, const std::string& argName = {}) const;
+    bool Bool(std::size_t index, const std::string& argName = {}) const;
+    ScriptPoint Point(std::size_t index, const std::string& argName = {}) const;
+
+    bool HasNamed(const std::string& key) const { return named.count(key) != 0; }
+    std::string NamedText(const std::string& key, const std::string& fallback) const;
+    double NamedFloat(const std::string& key, double fallback) const;
+    int NamedInt(const std::string& key, int fallback) const;
+    bool NamedBool(const std::string& key, bool fallback) const;
+    ScriptPoint NamedPoint(const std::string& key, ScriptPoint fallback) const;
+
+    // Fails unless min <= ArgCount() <= max.
+    void RequireArgCount(std::size_t min, std::size_t max) const;
+    void RequireArgCount(std::size_t count) const { RequireArgCount(count, count); }
+    // Fails on any named argument whose key is not in `accepted` (a typo must not pass unnoticed).
+    void RejectUnknownNamed(std::initializer_list<const char*> accepted) const;
+
+    // A path argument made relative to the folder of the script that holds this command;
+    // absolute paths are returned unchanged.
+    std::string PathBesideScript(const std::string& path) const;
+};
+
+} // namespace verdigo::script

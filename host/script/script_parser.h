@@ -1,0 +1,39 @@
+#pragma once
+
+// Session-script language (full description with examples in LANGUAGE.md beside this file).
+//
+//   # a comment: '#' outside quotes ends the line
+//   node-create box Box01 size=10,10,10      # command, positional and named arguments
+//   echo "Painting \"Box01\" now"            # quoted text; \" and \\ are the only escapes
+//   brush radius=40.5 spacing=2              # numbers as written: 40, -0.5, 1e3
+//   pick C:\temp\scene.vsc                   # unquoted words take backslashes literally
+//   include "common/setup.vds"               # relative to the including file
+//
+// - One command per line; blank lines and comment lines are ignored; tokens are separated by
+//   spaces or tabs.
+// - The first token is the command name: letters, digits, '_', '-', '.', starting with a letter
+//   or '_'. Names are case-sensitive.
+// - A token `key=value` (with `=` outside quotes) is a named argument; the key follows the rules
+//   of command names; the value may be quoted (`name="My Box"`); a key may appear once per line.
+// - Every other token is a positional argument. A quoted string is a whole token.
+// - Values are text until a handler reads them: as a number ("12", "-0.5", "1e3"; no hex, inf or
+//   nan), an integer, a switch (on/off, true/false, yes/no, 1/0) or a point "x,y,z" written as
+//   one token without spaces.
+// - A file is parsed whole before its first command runs, so a syntax error anywhere stops the
+//   run before anything happens.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "script/command.h"
+
+namespace verdigo::script {
+
+// One line; nothing for a blank or comment line. Throws ScriptError (the reason only).
+std::optional<Command> ParseLine(const std::string& text, const std::string& file, int line);
+
+// A whole script. Throws LocatedError ("FILE:LINE: reason") at the first bad line.
+std::vector<Command> ParseScript(const std::string& text, const std::string& file);
+
+} // namespace verdigo::script

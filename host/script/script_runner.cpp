@@ -1,0 +1,113 @@
+#include "script/script_runner.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "script/script_error.h"
+#include "script/script_parser.h"
+
+namespace verdigo::script {
+namespace {
+
+// The message of a failure that is already located. Deliberately not a std::exception, so that
+// it passes through the handler of an include command and every enclosing level unchanged.
+struct RunFailure {
+    std::string message;
+};
+
+std::string ReadScript(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) throw ScriptError("cannot open script " + path);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+template <class Body>
+RunResult ScriptRunner::Run(Body body)
+{
+    if (running_) throw std::logic_error("a script run is already in progress");
+    running_ = true;
+    includeSites_.clear();
+    RunResult result;
+    try {
+        body();
+    } catch (const RunFailure& failure) {
+        result = RunResult{false, failure.message};
+    } catch (const std::exception& error) {   // the top-level file could not be read
+        result = RunResult{false, error.what()};
+    }
+    running_ = false;
+    return result;
+}
+
+RunResult ScriptRunner::RunFile(const std::string& path)
+{
+    return Run([&] { RunText(ReadScript(path), path); });
+}
+
+RunResult ScriptRunner::RunString(const std::string& text, const std::string& name)
+{
+    return Run([&] { RunText(text, name); });
+}
+
+void ScriptRunner::Include(const Command& site, const std::string& path)
+{
+    if (!running_) throw std::logic_error("include outside a script run");
+    if (static_cast<int>(includeSites_.size()) >= kMaxIncludeDepth)
+        throw ScriptError("includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
+                          " files (does a file include itself?)");
+    const std::string resolved = site.PathBesideScript(path);
+    const std::string text = ReadScript(resolved);
+    includeSites_.emplace_back(site.file, site.line);
+    RunText(text, resolved);
+    includeSites_.pop_back();
+}
+
+void ScriptRunner::RunText(const std::string& text, const std::string& file)
+{
+    std::vector<Command> commands;
+    try {
+        commands = ParseScript(text, file);
+    } catch (const LocatedError& error) {
+        throw RunFailure{error.what() + IncludeTrail()};
+    }
+    for (const Command& command : commands) Execute(command);
+}
+
+void ScriptRunner::Execute(const Command& command)
+{
+    const CommandInfo* info = registry_.Find(command.name);
+    if (!info) {
+        const std::string nearest = registry_.Nearest(command.name);
+        Fail(command, "unknown command " + command.name + (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
+    }
+    try {
+        info->handler(command);
+    } catch (const RunFailure&) {
+        throw;
+    } catch (const std::exception& error) {
+        Fail(command, error.what());
+    } catch (...) {
+        Fail(command, command.name + ": failed with an exception of unknown type");
+    }
+}
+
+void ScriptRunner::Fail(const Command& command, const std::string& reason) const
+{
+    throw RunFailure{LocatedError(command.file, command.line, reason).what() + IncludeTrail()};
+}
+
+std::string ScriptRunner::IncludeTrail() const
+{
+    std::string trail;
+    for (auto site = includeSites_.rbegin(); site != includeSites_.rend(); ++site)
+        trail += "\n  included from " + site->first + ":" + std::to_string(site->second);
+    return trail;
+}
+
+} // namespace verdigo::script

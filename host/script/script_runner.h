@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script/command_registry.h"
+
+namespace verdigo::script {
+
+struct RunResult {
+    bool ok = true;
+    // Empty when ok; otherwise "FILE:LINE: reason", followed by one "\n  included from FILE:LINE"
+    // per enclosing include when the failing line sits in an included file.
+    std::string error;
+};
+
+// Runs session scripts against a registry. Stops at the first failing line: a syntax error, an
+// unknown command (the message names the nearest known one), or any exception a handler throws.
+// Never exits the process; the caller decides what a failure means.
+class ScriptRunner {
+public:
+    static constexpr int kMaxIncludeDepth = 16;
+
+    explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
+
+    RunResult RunFile(const std::string& path);
+    // `name` stands for the file in messages; includes in the text resolve against its folder.
+    RunResult RunString(const std::string& text, const std::string& name);
+
+    // For the include command while a run is in progress: runs `path` (resolved beside the script
+    // of `site`) one level deeper. A failure inside it ends the whole run.
+    void Include(const Command& site, const std::string& path);
+
+private:
+    template <class Body>
+    RunResult Run(Body body);
+    void RunText(const std::string& text, const std::string& file);
+    void Execute(const Command& command);
+    [[noreturn]] void Fail(const Command& command, const std::string& reason) const;
+    std::string IncludeTrail() const;
+
+    const CommandRegistry& registry_;
+    bool running_ = false;
+    std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
+};
+
+} // namespace verdigo::script

@@ -1,0 +1,39 @@
+#include "session/session.h"
+
+#include <stdexcept>
+#include <win32_host.h>
+
+namespace verdigo::host {
+
+namespace {
+const Class_ID kScatterClassId(0x46A11A7E, 0x20260505);
+}
+
+Session::Session(const SessionPaths& paths) : paths_(paths)
+{
+    Win32SetDriveRoot('C', paths.driveCDir.c_str());
+    core_ = std::make_unique<HostCore>();
+    module_ = std::make_unique<PluginModule>(paths.modulePath);
+}
+
+Session::~Session()
+{
+    // Objects made by the module go before the module's code does.
+    core_->DeleteAllNodes();
+    module_.reset();
+    core_.reset();
+}
+
+ClassDesc& Session::ScatterClass()
+{
+    ClassDesc* desc = module_->FindClass(GEOMOBJECT_CLASS_ID, kScatterClassId);
+    if (!desc) throw std::runtime_error("the module offers no scatter object class");
+    return *desc;
+}
+
+std::string Session::LogPath() const
+{
+    return paths_.driveCDir + "/temp/VerdigoTool_debug.log";
+}
+
+} // namespace verdigo::host

@@ -1,0 +1,36 @@
+#pragma once
+// One run of the headless host: the core interface and scene, and the loaded plug-in module.
+#include <memory>
+#include <string>
+
+#include "core/host_core.h"
+#include "session/plugin_module.h"
+
+namespace verdigo::host {
+
+struct SessionPaths {
+    std::string outDir;
+    std::string driveCDir;
+    std::string modulePath;
+};
+
+class Session {
+public:
+    // Maps drive C, then loads the module (its DllMain writes the log's first lines there).
+    explicit Session(const SessionPaths& paths);
+    ~Session();
+
+    HostCore& Core() { return *core_; }
+    PluginModule& Module() { return *module_; }
+    const SessionPaths& Paths() const { return paths_; }
+    // The scatter object class of the module; throws when the module does not offer it.
+    ClassDesc& ScatterClass();
+    std::string LogPath() const;
+
+private:
+    SessionPaths paths_;
+    std::unique_ptr<HostCore> core_;
+    std::unique_ptr<PluginModule> module_;
+};
+
+} // namespace verdigo::host

@@ -1,0 +1,123 @@
+#pragma once
+// The scatter object: holds the painted instances of chosen source objects on surface meshes.
+#include <max.h>
+#include <IParticleObjectExt.h>
+#include <iparamb2.h>
+#include <random>
+#include <vector>
+
+#include "instance_record.h"
+#include "spatial_grid.h"
+#include "paint/surface_snapshot.h"
+
+class MPaintCommandMode;
+class MPVRayGeometry;
+
+
+// The numeric interface id through which the renderer asks an object for its render object.
+#define VRENDER_OBJECT_INTERFACE_ID 0x20122002
+
+class VerdigoToolObject : public GeomObject, public IParticleObjectExt {
+public:
+    // Both bases bring the host heap operators; the object is allocated through one of them.
+    using GeomObject::operator new;
+    using GeomObject::operator delete;
+
+    explicit VerdigoToolObject(bool loading);
+    ~VerdigoToolObject() override;
+
+    // Identity and plumbing.
+    BaseInterface* GetInterface(Interface_ID id) override;
+    void DeleteThis() override;
+    void GetClassName(MSTR& name) override;
+    SClass_ID SuperClassID() override;
+    Class_ID ClassID() override;
+    void* GetInterface(ULONG id) override;
+    int NumSubs() override { return 1; }
+    Animatable* SubAnim(int i) override;
+    MSTR SubAnimName(int i) override;
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(int i) override;
+    IParamBlock2* GetParamBlockByID(BlockID id) override;
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override;
+    void SetReference(int i, RefTargetHandle target) override;
+    RefTargetHandle Clone(RemapDir& remap) override;
+    const MCHAR* GetObjectName() override;
+    void InitNodeName(MSTR& name) override;
+    ObjectState Eval(TimeValue t) override;
+    Interval ObjectValidity(TimeValue t) override;
+
+    // Typed parameter getters with the fallbacks used when the block is missing.
+    float GetBrushRadius(TimeValue t);
+    float GetSpacing(TimeValue t);
+    float GetDotSize(TimeValue t);
+    float GetHelperSize(TimeValue t);
+    float GetPressure(TimeValue t);
+
+    // Instance store.
+    void NotifyAndRedraw(bool geometryChanged);
+    void AddInstance(InstanceRecord record);
+    void EraseInstancesNear(Point3 centre, float radius);
+    void RemoveSource(int slot);
+    bool ReplaceSource(int slot, INode* node);
+    void RebuildSpatialGrid();
+    void ReapplyScaleRange(TimeValue t);
+    void ResetSourceBounds(int slot);
+    Box3 GetSourceBounds(int slot, TimeValue t);
+
+    // Particle-data interface.
+    bool UpdateParticles(INode* node, TimeValue t) override;
+    TimeValue GetUpdateTime() override;
+    void GetUpdateInterval(TimeValue& start, TimeValue& finish) override;
+    int NumParticles() override;
+
+    // Members, in the order the scene data and the render side rely on.
+    Point3 brushPos{0.0f, 0.0f, 0.0f};
+    Point3 brushNormal{0.0f, 0.0f, 1.0f};
+    bool onSurf = false;
+    bool brushVisible = false;
+    bool eraseMode = false;
+    IParamBlock2* pblock = nullptr;
+    IObjParam* ip = nullptr;
+    std::vector<ULONG> sourceHandles;
+    std::vector<ULONG> surfaceHandles;
+    std::vector<InstanceRecord> instances;
+    SpatialGrid grid;
+    Box3 instanceBounds;
+    bool boundsDirty = true;
+    bool gridDirty = false;
+    std::vector<SurfaceSnapshot> surfaceSnapshots;
+    TimeValue snapshotTime = TIME_NegInfinity;
+    bool snapshotsDirty = true;
+    std::vector<SourceBoundsEntry> sourceBounds;
+    bool loading;
+    bool painting = false;
+    bool singleMode = false;
+    std::mt19937 rng;
+    bool reapplyingScale = false;
+    float cachedScaleMin = 80.0f;
+    float cachedScaleMax = 120.0f;
+    MPVRayGeometry* vrayGeom = nullptr;
+    ULONG ownerHandle = 0;
+    TimeValue particleUpdateTime = 0;
+    MPaintCommandMode* paintCommandMode = nullptr;
+    Mesh emptyMesh_;
+
+protected:
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId,
+                               RefMessage message, BOOL propagate) override;
+
+private:
+    // The tail of every add and erase while painting: the render copy is stale and dependents re-evaluate.
+    void NotifyInstancesEdited();
+    void DropRenderSnapshot();
+    void UpdateCountLabel();
+    float ReadFloat(ParamID id, TimeValue t, float fallback);
+};
+
+// Length of the largest extent of an instance's source box, widened for display; the scale is not applied.
+float InstanceRadius(const InstanceRecord& record);
+
+// The host's current time, or 0 without a host.
+TimeValue CurrentTime();

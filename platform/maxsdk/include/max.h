@@ -1,0 +1,19 @@
+#pragma once
+// The host SDK's main header.
+#include <windows.h>
+#include "maxheap.h"
+#include "maxtypes.h"
+#include "strclass.h"
+#include "point3.h"
+#include "box3.h"
+#include "matrix3.h"
+#include "quat.h"
+#include "interval.h"
+#include "mesh.h"
+#include "ref.h"
+#include "object.h"
+#include "inode.h"
+#include "maxapi.h"
+#include "plugapi.h"
+#include "cmdmode.h"
+#include "languagepack.h"

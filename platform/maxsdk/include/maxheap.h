@@ -1,0 +1,19 @@
+// Objects that the host may delete (and the plug-in may delete for the host) derive from
+// MaxHeapOperators, so that both sides allocate and free them on one heap.
+#pragma once
+
+#include <cstddef>
+
+class MaxHeapOperators {
+public:
+    // Throw std::bad_alloc when the heap is exhausted, like the global operator new.
+    static void* operator new(std::size_t size);
+    static void* operator new[](std::size_t size);
+    static void operator delete(void* p) noexcept;
+    static void operator delete[](void* p) noexcept;
+    // Placement forms: construct in storage the caller owns; nothing is freed.
+    static void* operator new(std::size_t size, void* where) noexcept;
+    static void* operator new[](std::size_t size, void* where) noexcept;
+    static void operator delete(void* p, void* where) noexcept;
+    static void operator delete[](void* p, void* where) noexcept;
+};

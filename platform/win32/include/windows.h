@@ -1,0 +1,11 @@
+// The Windows API as the plug-in uses it, for a 64-bit UNICODE build: kernel32 (modules,
+// synchronisation, structured exceptions), the C runtime additions, and the base types.
+#pragma once
+
+#include "win32/base_types.h"
+#include "win32/crt.h"
+#include "win32/errors.h"
+#include "win32/exceptions.h"
+#include "win32/modules.h"
+#include "win32/sync.h"
+#include "win32/user32.h"

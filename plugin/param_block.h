@@ -1,0 +1,28 @@
+#pragma once
+// The parameter block `VerdigoToolParams`: block id 0, reference 0 of every scatter object.
+#include <iparamb2.h>
+
+enum { mpainter_params = 0 };
+
+enum VerdigoToolParamId : ParamID {
+    pb_brushRadius = 0,
+    pb_spacing = 1,
+    pb_pressure = 2,
+    pb_displayMode = 3,
+    pb_dotSize = 4,
+    pb_helperSize = 5,
+    pb_scaleMin = 6,
+    pb_scaleMax = 7,
+    pb_rotXRange = 8,
+    pb_rotYRange = 9,
+    pb_rotZRange = 10,
+    pb_rotStep = 11,
+    pb_alignToNormal = 12,
+};
+
+// String 3003, "Parameters": the block's local name and the rollup's title.
+#define IDS_PARAMS 3003
+#define IDD_PANEL 101
+#define PBLOCK_REF 0
+
+extern ParamBlockDesc2 mpainterParamBlockDesc;

@@ -1,0 +1,154 @@
+#include "script/command.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "script_error_reason.h"
+#include "script/script_parser.h"
+#include "script/value_parsing.h"
+
+using namespace verdigo::script;
+
+namespace {
+
+Command Parse(const std::string& line, const std::string& file = "s.vds") { return *ParseLine(line, file, 1); }
+
+TEST(ScriptValues, NumbersAsPeopleWriteThem)
+{
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {{"12", 12}, {"-0.5", -0.5}, {"+3", 3}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"-2.5E-2", -0.025}};
+    for (const auto& row : good) {
+        SCOPED_TRACE(row.text);
+        ASSERT_TRUE(ParseFloat(row.text).has_value());
+        EXPECT_DOUBLE_EQ(*ParseFloat(row.text), row.value);
+    }
+    for (const char* text : {"", "abc", "1.5x", "0x10", "inf", "nan", "1e", "--1", "+-1", "1 ", " 1", ".", "1e400", "1,5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ParseFloat(text).has_value());
+    }
+}
+
+TEST(ScriptValues, IntegersRejectFractionsAndOverflow)
+{
+    const struct {
+        const char* text;
+        int value;
+    } good[] = {{"42", 42}, {"-7", -7}, {"+7", 7}, {"2147483647", 2147483647}};
+    for (const auto& row : good) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ParseInt(row.text), row.value);
+    }
+    for (const char* text : {"", "-", "+", "7.0", "1e3", "2147483648", "0x1", "12a"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ParseInt(text).has_value());
+    }
+}
+
+TEST(ScriptValues, Switches)
+{
+    for (const char* text : {"true", "on", "yes", "1"}) EXPECT_EQ(ParseBool(text), true) << text;
+    for (const char* text : {"false", "off", "no", "0"}) EXPECT_EQ(ParseBool(text), false) << text;
+    for (const char* text : {"", "ON", "2", "maybe"}) EXPECT_FALSE(ParseBool(text).has_value()) << text;
+}
+
+TEST(ScriptValues, PointsAreThreeNumbersInOneToken)
+{
+    const auto point = ParsePoint("10,0.5,-5");
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->x, 10);
+    EXPECT_EQ(point->y, 0.5);
+    EXPECT_EQ(point->z, -5);
+    for (const char* text : {"", "1,2", "1,2,3,4", "1,,3", "1,2,", "1, 2,3", "a,b,c"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ParsePoint(text).has_value());
+    }
+}
+
+TEST(ScriptCommand, TypedAccessorsReadGoodArguments)
+{
+    const Command command = Parse("paint Box01 2.5 -3 on 1,2,3 r=4 n=5 b=off p=0,0,1 t=\"a b\"");
+    EXPECT_EQ(command.ArgCount(), 5u);
+    EXPECT_EQ(command.Text(0), "Box01");
+    EXPECT_EQ(command.Float(1), 2.5);
+    EXPECT_EQ(command.Int(2), -3);
+    EXPECT_TRUE(command.Bool(3));
+    EXPECT_EQ(command.Point(4).z, 3);
+    EXPECT_EQ(command.NamedFloat("r", 0), 4);
+    EXPECT_EQ(command.NamedInt("n", 0), 5);
+    EXPECT_FALSE(command.NamedBool("b", true));
+    EXPECT_EQ(command.NamedPoint("p", {}).z, 1);
+    EXPECT_EQ(command.NamedText("t", ""), "a b");
+    EXPECT_TRUE(command.HasNamed("r"));
+    EXPECT_FALSE(command.HasNamed("q"));
+}
+
+TEST(ScriptCommand, AbsentNamedArgumentsTakeTheirDefaults)
+{
+    const Command command = Parse("paint");
+    EXPECT_EQ(command.NamedText("t", "dflt"), "dflt");
+    EXPECT_EQ(command.NamedFloat("r", 1.5), 1.5);
+    EXPECT_EQ(command.NamedInt("n", 9), 9);
+    EXPECT_TRUE(command.NamedBool("b", true));
+    EXPECT_EQ(command.NamedPoint("p", ScriptPoint{1, 2, 3}).y, 2);
+}
+
+TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
+{
+    const Command command = Parse("paint 1.5x 7.0 maybe 1,2 r=abc n=1.5");
+    const struct {
+        std::function<void()> read;
+        const char* reason;
+    } cases[] = {
+        {[&] { command.Float(0, "radius"); }, R"(paint: argument 1 (radius): expected a number, got "1.5x")"},
+        {[&] { command.Int(1); }, R"(paint: argument 2: expected an integer, got "7.0")"},
+        {[&] { command.Bool(2, "visible"); },
+         R"(paint: argument 3 (visible): expected on/off, true/false, yes/no or 1/0, got "maybe")"},
+        {[&] { command.Point(3, "at"); }, R"(paint: argument 4 (at): expected a point x,y,z, got "1,2")"},
+        {[&] { command.Text(9, "name"); }, "paint: missing argument 10 (name)"},
+        {[&] { command.Float(4); }, "paint: missing argument 5"},
+        {[&] { command.NamedFloat("r", 0); }, R"(paint: argument r=: expected a number, got "abc")"},
+        {[&] { command.NamedInt("n", 0); }, R"(paint: argument n=: expected an integer, got "1.5")"},
+        {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
+        {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
+        {[&] { command.RequireArgCount(0); }, "paint: takes 0 arguments, got 4"},
+        {[&] { command.RejectUnknownNamed({"r", "speed"}); }, "paint: unknown argument n= (accepted: r, speed)"},
+        {[&] { command.RejectUnknownNamed({}); }, "paint: unknown argument n= (takes no named arguments)"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(ScriptErrorReason(row.read), row.reason);
+    }
+}
+
+TEST(ScriptCommand, ChecksPassForFittingArguments)
+{
+    const Command command = Parse("paint a b speed=1");
+    EXPECT_NO_THROW(command.RequireArgCount(2));
+    EXPECT_NO_THROW(command.RequireArgCount(1, 3));
+    EXPECT_NO_THROW(command.RejectUnknownNamed({"time", "speed"}));
+    EXPECT_NO_THROW(Parse("paint").RejectUnknownNamed({}));
+}
+
+TEST(ScriptCommand, PathsResolveBesideTheScript)
+{
+    const struct {
+        const char* scriptFile;
+        const char* path;
+        const char* resolved;
+    } cases[] = {
+        {"scripts/a.vds", "b.vds", "scripts/b.vds"},
+        {"scripts/a.vds", "../meshes/c.obj", "meshes/c.obj"},
+        {"/abs/scripts/a.vds", "sub/d.vds", "/abs/scripts/sub/d.vds"},
+        {"scripts/a.vds", "/elsewhere/e.vds", "/elsewhere/e.vds"},
+        {"<string>", "f.vds", "f.vds"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(Parse("x", row.scriptFile).PathBesideScript(row.path), row.resolved);
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The Microsoft C runtime additions: _fsopen with the drive mapping, case-insensitive
+// comparison and swprintf_s.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <share.h>
+#include <win32_host.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Maps drive C to a fresh host folder that holds an empty "temp" folder.
+class Win32DriveMapping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/win32_drive_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "temp");
+    Win32SetDriveRoot('C', root_.c_str());
+  }
+  void TearDown() override {
+    Win32SetDriveRoot('C', nullptr);
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+};
+
+TEST_F(Win32DriveMapping, FsopenWritesBelowTheMappedRootOrFails) {
+  const struct {
+    const char* windowsPath;
+    const char* hostPathBelowRoot;  // nullptr: the open fails
+  } cases[] = {
+      {"C:\\temp\\VerdigoTool_debug.log", "temp/VerdigoTool_debug.log"},
+      {"c:\\temp\\lower_drive.log", "temp/lower_drive.log"},
+      {"C:/temp/forward.log", "temp/forward.log"},
+      {"C:\\temp\\.\\sub\\..\\dots.log", "temp/dots.log"},
+      {"C:\\..\\..\\temp\\above_root.log", "temp/above_root.log"},  // ".." stops at the drive root
+      {"C:\\missing\\folder.log", nullptr},
+      {"D:\\temp\\unmapped.log", nullptr},
+      {"\\\\server\\share\\unc.log", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowsPath);
+    errno = 0;
+    FILE* file = _fsopen(c.windowsPath, "w", _SH_DENYNO);
+    if (c.hostPathBelowRoot == nullptr) {
+      EXPECT_EQ(file, nullptr);
+      EXPECT_EQ(errno, ENOENT);
+      continue;
+    }
+    ASSERT_NE(file, nullptr);
+    fputs(c.windowsPath, file);
+    fclose(file);
+    EXPECT_EQ(ReadFile(root_ / c.hostPathBelowRoot), c.windowsPath);
+  }
+}
+
+TEST_F(Win32DriveMapping, FsopenTruncatesAppendsAndReadsWithMicrosoftModeLetters) {
+  const char* path = "C:\\temp\\modes.log";
+  const struct {
+    const char* mode;
+    const char* write;
+    const char* expectedContent;
+  } steps[] = {
+      {"wt", "first\n", "first\n"},
+      {"a", "second\n", "first\nsecond\n"},
+      {"w", "again\n", "again\n"},
+  };
+  for (const auto& step : steps) {
+    FILE* file = _fsopen(path, step.mode, _SH_DENYNO);
+    ASSERT_NE(file, nullptr) << step.mode;
+    fputs(step.write, file);
+    fclose(file);
+    EXPECT_EQ(ReadFile(root_ / "temp/modes.log"), step.expectedContent) << step.mode;
+  }
+  FILE* file = _fsopen(path, "rt", _SH_DENYWR);
+  ASSERT_NE(file, nullptr);
+  char line[16] = {};
+  EXPECT_NE(fgets(line, sizeof(line), file), nullptr);
+  EXPECT_STREQ(line, "again\n");
+  fclose(file);
+}
+
+TEST_F(Win32DriveMapping, FsopenRejectsInvalidArgumentsAndRemovedMappings) {
+  const struct {
+    const char* name;
+    const char* mode;
+    int shareFlag;
+    int expectedErrno;
+  } cases[] = {
+      {"C:\\temp\\x.log", "w", 0x50, EINVAL},
+      {"C:\\temp\\x.log", "q", _SH_DENYNO, EINVAL},
+      {"C:\\temp\\x.log", nullptr, _SH_DENYNO, EINVAL},
+      {nullptr, "w", _SH_DENYNO, EINVAL},
+  };
+  for (const auto& c : cases) {
+    errno = 0;
+    EXPECT_EQ(_fsopen(c.name, c.mode, c.shareFlag), nullptr);
+    EXPECT_EQ(errno, c.expectedErrno);
+  }
+  Win32SetDriveRoot('C', nullptr);
+  EXPECT_EQ(_fsopen("C:\\temp\\x.log", "w", _SH_DENYNO), nullptr);
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+TEST(Win32StringCompare, IgnoresCaseOfAsciiLettersAndComparesLowerCaseForms) {
+  const struct {
+    const char* a;
+    const char* b;
+    int expectedSign;
+  } cases[] = {
+      {"VerdigoTool", "verdigotool", 0},
+      {"abc", "ABD", -1},
+      {"ABD", "abc", 1},
+      {"_", "A", -1},  // '_' sorts below the lower-case letters
+      {"_", "a", -1},
+      {"a", "", 1},
+      {"", "", 0},
+      {"Verdigo", "VERDIGO TOOL", -1},
+      {"[", "z", -1},
+  };
+  for (const auto& c : cases) {
+    const std::wstring wideA(c.a, c.a + strlen(c.a));
+    const std::wstring wideB(c.b, c.b + strlen(c.b));
+    EXPECT_EQ(Sign(_stricmp(c.a, c.b)), c.expectedSign) << c.a << " vs " << c.b;
+    EXPECT_EQ(Sign(_wcsicmp(wideA.c_str(), wideB.c_str())), c.expectedSign) << c.a << " vs " << c.b;
+  }
+  EXPECT_NE(_wcsicmp(L"\u00C4", L"\u00E4"), 0) << "only ASCII letters fold in the C locale";
+  EXPECT_LT(_wcsicmp(L"a", L"\u00E4"), 0) << "characters compare as unsigned values";
+}
+
+TEST(Win32WideFormat, FormatsWithMicrosoftConversionsAndEmptiesTheBufferOnOverflow) {
+  const struct {
+    const char* name;
+    size_t bufferSize;
+    std::function<int(wchar_t*, size_t)> format;
+    int expectedResult;
+    const wchar_t* expectedText;
+  } cases[] = {
+      {"wide %s", 16, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"<%s>", L"abc"); }, 5, L"<abc>"},
+      {"narrow %S", 16, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%S", "narrow"); }, 6, L"narrow"},
+      {"narrow %hs", 16, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%hs", "hs"); }, 2, L"hs"},
+      {"wide %ls", 16, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%-4ls|", L"ls"); }, 5, L"ls  |"},
+      {"wide %c", 16, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%c%C", L'w', 'n'); }, 2, L"wn"},
+      {"%I64d", 32, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%I64d", -5000000000LL); }, 11, L"-5000000000"},
+      {"numbers", 32, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%d %.2f %x%%", 42, 1.5, 255); }, 11,
+       L"42 1.50 ff%"},
+      {"exact fit", 4, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%s", L"abc"); }, 3, L"abc"},
+      {"one too long", 3, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%s", L"abc"); }, -1, L""},
+      {"no room", 0, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"x"); }, -1, L"#"},
+  };
+  for (const auto& c : cases) {
+    wchar_t buffer[32];
+    std::fill(std::begin(buffer), std::end(buffer), L'#');
+    buffer[1] = L'\0';
+    EXPECT_EQ(c.format(buffer, c.bufferSize), c.expectedResult) << c.name;
+    EXPECT_STREQ(buffer, c.expectedText) << c.name;
+    if (c.bufferSize < _countof(buffer)) {
+      EXPECT_EQ(buffer[c.bufferSize], L'#') << c.name << ": wrote past the buffer";
+    }
+  }
+}
+
+}  // namespace
