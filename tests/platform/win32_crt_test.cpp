@@ -161,6 +161,18 @@ TEST(Win32WideFormat, FormatsWithMicrosoftConversionsAndEmptiesTheBufferOnOverfl
       {"%I64d", 32, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%I64d", -5000000000LL); }, 11, L"-5000000000"},
       {"numbers", 32, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%d %.2f %x%%", 42, 1.5, 255); }, 11,
        L"42 1.50 ff%"},
+      {"array form", 32, [](wchar_t* b, size_t) {
+         wchar_t array[4];
+         const int written = swprintf_s(array, L"%d", 123);
+         wcscpy(b, array);
+         return written;
+       }, 3, L"123"},
+      {"array form overflow", 32, [](wchar_t* b, size_t) {
+         wchar_t array[4];
+         const int written = swprintf_s(array, L"%d", 1234);
+         wcscpy(b, array);
+         return written;
+       }, -1, L""},
       {"exact fit", 4, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%s", L"abc"); }, 3, L"abc"},
       {"one too long", 3, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"%s", L"abc"); }, -1, L""},
       {"no room", 0, [](wchar_t* b, size_t n) { return swprintf_s(b, n, L"x"); }, -1, L"#"},

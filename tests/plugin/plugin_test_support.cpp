@@ -43,6 +43,17 @@ std::vector<std::string> LogLinesSince(long mark)
     return lines;
 }
 
+std::string SharedFolder(const char* purpose)
+{
+    const std::string variable = std::string("VERDIGO_TEST_FOLDER_") + purpose;
+    if (const char* existing = std::getenv(variable.c_str())) return existing;
+    char pattern[] = "/tmp/verdigo-shared-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    mkdir((folder + "/temp").c_str(), 0755);
+    setenv(variable.c_str(), folder.c_str(), 1);
+    return folder;
+}
+
 void PluginTest::SetUp()
 {
     DriveC();

@@ -1,6 +1,7 @@
 // Microsoft C runtime functions that the GNU C library lacks.
 #pragma once
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <wchar.h>
 
@@ -25,5 +26,16 @@ WINBASEAPI int _wcsicmp(const wchar_t* a, const wchar_t* b);
 // when the text does not fit (or the buffer is NULL or empty) the buffer is set to an
 // empty string, errno to ERANGE or EINVAL, and the result is -1.
 WINBASEAPI int swprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, ...);
+WINBASEAPI int vswprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, va_list arguments);
+
+// The C++ form that takes the size from the array.
+template <size_t count>
+inline int swprintf_s(wchar_t (&buffer)[count], const wchar_t* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int written = vswprintf_s(buffer, count, format, arguments);
+  va_end(arguments);
+  return written;
+}
 
 #define _countof(array) (sizeof(array) / sizeof((array)[0]))

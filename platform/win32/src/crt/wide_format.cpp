@@ -66,19 +66,24 @@ std::wstring GlibcFormat(const wchar_t* format) {
 
 }  // namespace
 
-int swprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
+int vswprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, va_list arguments) {
   if (buffer == nullptr || count == 0 || format == nullptr) {
     errno = EINVAL;
     return -1;
   }
-  va_list arguments;
-  va_start(arguments, format);
   const int written = vswprintf(buffer, count, GlibcFormat(format).c_str(), arguments);
-  va_end(arguments);
   if (written < 0) {
     buffer[0] = L'\0';
     errno = ERANGE;
     return -1;
   }
+  return written;
+}
+
+int swprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int written = vswprintf_s(buffer, count, format, arguments);
+  va_end(arguments);
   return written;
 }

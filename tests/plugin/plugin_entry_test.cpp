@@ -1,0 +1,126 @@
+// The module as the host loads it: exports, DllMain, and what it leaves behind when unloaded. Each case loads the
+// real module in a fresh process with its own drive C, so its log is the module's alone.
+#include <gtest/gtest.h>
+
+#include "plugin_test_support.h"
+
+#include <win32_host.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <plugapi.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace verdigo::test {
+namespace {
+
+const std::string kModulePath = std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo";
+
+
+std::vector<std::string> LogOf(const std::string& root)
+{
+    std::ifstream file(root + "/temp/VerdigoTool_debug.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+HMODULE LoadModule(const std::string& root)
+{
+    Win32SetDriveRoot('C', root.c_str());
+    const std::wstring path(kModulePath.begin(), kModulePath.end());
+    return LoadLibraryW(path.c_str());
+}
+
+template <class Function>
+Function Export(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+
+TEST(PluginEntry, ExportsAnswerAsTheHostExpectsAndAttachLogsTwoLines)
+{
+    const std::string root = SharedFolder("Exports");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HMODULE module = LoadModule(root);
+            CHECK_OR_EXIT(module != nullptr);
+            auto description = Export<const MCHAR* (*)()>(module, "LibDescription");
+            auto numberClasses = Export<int (*)()>(module, "LibNumberClasses");
+            auto classDesc = Export<ClassDesc* (*)(int)>(module, "LibClassDesc");
+            auto version = Export<ULONG (*)()>(module, "LibVersion");
+            auto initialize = Export<int (*)()>(module, "LibInitialize");
+            auto shutdown = Export<int (*)()>(module, "LibShutdown");
+            auto dllMain = Export<BOOL (*)(HINSTANCE, DWORD, LPVOID)>(module, "DllMain");
+            CHECK_OR_EXIT(std::wstring(description()) == L"Verdigo Tool - Scatter Painting Geometry Object");
+            CHECK_OR_EXIT(numberClasses() == 1);
+            CHECK_OR_EXIT(classDesc(0) != nullptr && classDesc(0) == classDesc(0));
+            CHECK_OR_EXIT(classDesc(1) == nullptr && classDesc(-1) == nullptr);
+            CHECK_OR_EXIT(version() == 0x59D83900u && version() == 1507342592u);
+            CHECK_OR_EXIT(initialize() == TRUE && shutdown() == TRUE);
+            CHECK_OR_EXIT(classDesc(0)->HInstance() == module);
+            for (DWORD reason : {DWORD{DLL_THREAD_ATTACH}, DWORD{DLL_THREAD_DETACH}}) {
+                CHECK_OR_EXIT(dllMain(module, reason, nullptr) == TRUE);
+            }
+            const std::vector<std::string> lines = LogOf(root);
+            CHECK_OR_EXIT(lines.size() == 2);
+            char attach[96];
+            std::snprintf(attach, sizeof attach, "=== VerdigoTool DLL_PROCESS_ATTACH hInst=%p ===",
+                          static_cast<void*>(module));
+            CHECK_OR_EXIT(lines[0] == attach);
+            CHECK_OR_EXIT(lines[1] == "=== Vectored exception handler installed ===");
+            CHECK_OR_EXIT(FreeLibrary(module));
+            CHECK_OR_EXIT(LogOf(root).size() == 2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+LONG CALLBACK StepOverRaisedException(EXCEPTION_POINTERS*)
+{
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+TEST(PluginEntry, UnloadingRemovesTheCrashHandler)
+{
+    // The handler's code goes with the module: a handler left in the chain would be called at an unmapped address.
+    const std::string root = SharedFolder("Unload");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HMODULE module = LoadModule(root);
+            CHECK_OR_EXIT(module != nullptr);
+            CHECK_OR_EXIT(FreeLibrary(module));
+            PVOID stepper = AddVectoredExceptionHandler(0, StepOverRaisedException);
+            RaiseException(0xC0000005, 0, 0, nullptr);
+            RemoveVectoredExceptionHandler(stepper);
+            CHECK_OR_EXIT(LogOf(root).size() == 2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PluginEntry, ModuleExportsOnlyTheSixFunctionsAndDllMain)
+{
+    const std::string command = "nm -D --defined-only " + kModulePath;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char address[64], type[8], name[400];
+        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) names.insert(name);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    const std::set<std::string> expected = {"DllMain",    "LibClassDesc", "LibDescription", "LibInitialize",
+                                            "LibNumberClasses", "LibShutdown", "LibVersion"};
+    EXPECT_EQ(names, expected);
+}
+
+} // namespace
+} // namespace verdigo::test
