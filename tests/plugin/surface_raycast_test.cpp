@@ -52,6 +52,7 @@ TEST(RayHitsTriangle, AcceptsEdgesAndBothWindingsOnly)
         {"on the edge u + v = 1", Point3(0.5f, 0.5f, 1), kDown, true},
         {"outside past the hypotenuse", Point3(0.6f, 0.6f, 1), kDown, false},
         {"outside at negative u", Point3(-0.01f, 0.5f, 1), kDown, false},
+        {"outside at negative v", Point3(0.5f, -0.01f, 1), kDown, false},
         {"edge-on (degenerate determinant)", Point3(-1, 0.25f, 0), Point3(1, 0, 0), false},
         {"triangle behind the origin", Point3(0.25f, 0.25f, 1), Point3(0, 0, 1), false},
         {"starting within the self-hit distance", Point3(0.25f, 0.25f, 0.0005f), kDown, false},
