@@ -12,7 +12,6 @@ namespace {
 const int IDC_INSTANCE_COUNT = 1063;
 const size_t kCountLabelChars = 64;
 const uint32_t kScaleSeed = 0x4D503031;
-const float kSmallestScale = 0.001f;
 const float kDefaultSpacing = 40.0f;
 const float kSmallestGridCell = 0.01f;
 const float kDefaultInstanceRadius = 10.0f;
@@ -21,11 +20,6 @@ const float kRadiusPerExtent = 0.6f;
 const float kShortestNormalisedRow = 1e-7f;
 const float kThinnestSourceExtent = 0.001f;
 const float kFallbackSourceHalfSize = 5.0f;
-
-float UnitFromDraw(uint32_t draw)
-{
-    return static_cast<float>(draw >> 8) * (1.0f / 16777216.0f);
-}
 
 Box3 MeshVertexBox(const Mesh& mesh)
 {
@@ -41,6 +35,11 @@ bool HasThickness(const Box3& box)
 }
 
 } // namespace
+
+float UnitFromDraw(uint32_t draw)
+{
+    return static_cast<float>(draw >> 8) * (1.0f / 16777216.0f);
+}
 
 Point3 WireColorToPoint3(DWORD wireColor)
 {
@@ -176,10 +175,9 @@ void VerdigoToolObject::RebuildSpatialGrid()
 void VerdigoToolObject::ReapplyScaleRange(TimeValue t)
 {
     if (instances.empty() || !pblock) return;
-    float lo = ReadFloat(pb_scaleMin, t, 80.0f) / 100.0f;
-    float hi = ReadFloat(pb_scaleMax, t, 120.0f) / 100.0f;
-    if (lo > hi) std::swap(lo, hi);
-    if (lo < kSmallestScale) lo = kSmallestScale;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    GetScaleBounds(t, lo, hi);
 
     // A fixed seed gives instance k the k-th draw on every call, so a range change keeps relative sizes.
     std::mt19937 scaleRng(kScaleSeed);

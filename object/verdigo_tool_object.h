@@ -66,6 +66,13 @@ public:
     void ResetSourceBounds(int slot);
     Box3 GetSourceBounds(int slot, TimeValue t);
 
+    // Surface snapshots, ray casting and the placement of one instance (paint/).
+    void UpdateSurfaceSnapshots(TimeValue t);
+    bool RaycastSurfaces(const Ray& ray, Point3& outPos, Point3& outNormal, TimeValue t);
+    bool PlaceInstance(const Point3& pos, const Point3& normal, TimeValue t, bool checkSpacing);
+    // scaleMin and scaleMax at t as factors, ordered, the lower one at least the smallest scale.
+    void GetScaleBounds(TimeValue t, float& lo, float& hi);
+
     // Particle-data interface.
     bool UpdateParticles(INode* node, TimeValue t) override;
     TimeValue GetUpdateTime() override;
@@ -121,3 +128,9 @@ float InstanceRadius(const InstanceRecord& record);
 
 // The host's current time, or 0 without a host.
 TimeValue CurrentTime();
+
+// The smallest uniform scale an instance gets.
+const float kSmallestScale = 0.001f;
+
+// One generator output as a float in [0, 1) with 24 random bits.
+float UnitFromDraw(uint32_t draw);

@@ -8,6 +8,7 @@
 #include "box3.h"
 #include "matrix3.h"
 #include "quat.h"
+#include "ray.h"
 #include "interval.h"
 #include "mesh.h"
 #include "ref.h"

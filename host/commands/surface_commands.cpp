@@ -1,0 +1,100 @@
+#include "commands/surface_commands.h"
+
+#include <stdexcept>
+
+#include "commands/object_commands.h"
+#include "scene/mesh_object.h"
+#include "scene/obj_import.h"
+#include "scene/terrain.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+const float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+Point3 ToPoint3(const script::ScriptPoint& p)
+{
+    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+void AddMeshNode(Session& session, const std::string& name, Mesh mesh)
+{
+    const std::wstring wide(name.begin(), name.end());
+    if (session.Core().FindNode(wide)) throw script::ScriptError("a node named " + name + " exists already");
+    session.Core().AddNode(wide, new HostMeshObject(std::move(mesh)));
+}
+
+void AddTerrain(Session& session, const Command& command)
+{
+    command.RequireArgCount(1);
+    command.RejectUnknownNamed({"width", "length", "segments", "width-segments", "length-segments", "noise-height",
+                                "noise-size", "seed"});
+    TerrainSpec spec;
+    spec.width = static_cast<float>(command.NamedFloat("width", spec.width));
+    spec.length = static_cast<float>(command.NamedFloat("length", spec.length));
+    const int segments = command.NamedInt("segments", spec.widthSegments);
+    spec.widthSegments = command.NamedInt("width-segments", segments);
+    spec.lengthSegments = command.NamedInt("length-segments", segments);
+    spec.noiseHeight = static_cast<float>(command.NamedFloat("noise-height", spec.noiseHeight));
+    spec.noiseSize = static_cast<float>(command.NamedFloat("noise-size", spec.noiseSize));
+    spec.seed = static_cast<uint32_t>(command.NamedInt("seed", static_cast<int>(spec.seed)));
+    try {
+        AddMeshNode(session, command.Text(0, "name"), BuildTerrainMesh(spec));
+    } catch (const std::invalid_argument& error) {
+        throw script::ScriptError(error.what());
+    }
+}
+
+void AddObj(Session& session, const Command& command)
+{
+    command.RequireArgCount(2);
+    command.RejectUnknownNamed({});
+    try {
+        AddMeshNode(session, command.Text(0, "name"), ReadObjMesh(command.PathBesideScript(command.Text(1, "file"))));
+    } catch (const ObjImportError& error) {
+        throw script::ScriptError(error.what());
+    }
+}
+
+// Scale, then the rotations about x, y and z (degrees), then the position: the order the host's transform
+// dialogs use.
+Matrix3 TransformFrom(const Command& command)
+{
+    command.RejectUnknownNamed({"position", "rotation", "scale"});
+    const Point3 scale = ToPoint3(command.NamedPoint("scale", {1, 1, 1}));
+    const Point3 rotation = ToPoint3(command.NamedPoint("rotation", {0, 0, 0})) * kRadiansPerDegree;
+    Matrix3 tm = ScaleMatrix(scale);
+    tm.RotateX(rotation.x);
+    tm.RotateY(rotation.y);
+    tm.RotateZ(rotation.z);
+    tm.Translate(ToPoint3(command.NamedPoint("position", {0, 0, 0})));
+    return tm;
+}
+
+} // namespace
+
+void RegisterSurfaceCommands(script::CommandRegistry& registry, Session* session)
+{
+    registry.Register("add-terrain",
+                      "add-terrain NAME [width=W] [length=L] [segments=N] [width-segments=N] [length-segments=N] "
+                      "[noise-height=H] [noise-size=S] [seed=N]",
+                      [session](const Command& c) { AddTerrain(*session, c); });
+    registry.Register("add-obj", "add-obj NAME FILE  (a mesh node from a Wavefront OBJ file)",
+                      [session](const Command& c) { AddObj(*session, c); });
+    registry.Register("node-transform", "node-transform NAME [position=X,Y,Z] [rotation=X,Y,Z] [scale=X,Y,Z]",
+                      [session](const Command& c) {
+                          c.RequireArgCount(1);
+                          NodeNamed(*session, c.Text(0, "node")).SetNodeTM(TransformFrom(c));
+                      });
+    registry.Register("object-offset", "object-offset NAME [position=X,Y,Z] [rotation=X,Y,Z] [scale=X,Y,Z]",
+                      [session](const Command& c) {
+                          c.RequireArgCount(1);
+                          NodeNamed(*session, c.Text(0, "node")).SetObjectOffset(TransformFrom(c));
+                      });
+}
+
+} // namespace verdigo::host
