@@ -66,6 +66,12 @@ public:
     void ResetSourceBounds(int slot);
     Box3 GetSourceBounds(int slot, TimeValue t);
 
+    // Scene persistence and interactive creation.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
+    friend class MPPostLoadCB;
+
     // Particle-data interface.
     bool UpdateParticles(INode* node, TimeValue t) override;
     TimeValue GetUpdateTime() override;
