@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "commands/creation_commands.h"
+#include "commands/instance_commands.h"
 #include "commands/object_commands.h"
+#include "commands/scene_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -11,6 +14,9 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
 {
     script::RegisterBuiltinCommands(registry, runner, std::cout);
     host::RegisterObjectCommands(registry, session);
+    host::RegisterSceneCommands(registry, session);
+    host::RegisterCreationCommands(registry, session);
+    host::RegisterInstanceCommands(registry, session);
 }
 
 } // namespace verdigo::cli
