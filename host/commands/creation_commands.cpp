@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "commands/script_geometry.h"
 #include "script/expect.h"
 #include "script/script_error.h"
 #include "viewport/creation_mode.h"
@@ -19,11 +20,6 @@ struct CreationState {
     std::map<std::string, std::unique_ptr<HostViewport>> viewports;
     std::unique_ptr<CreationMode> creation;
 };
-
-Point3 ToPoint3(const script::ScriptPoint& p)
-{
-    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
 
 // "X,Y" as a window point.
 IPoint2 WindowPoint(const Command& c, size_t index)

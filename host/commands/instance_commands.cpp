@@ -2,6 +2,7 @@
 
 #include "commands/object_commands.h"
 #include "commands/scatter_data.h"
+#include "commands/script_geometry.h"
 #include "script/expect.h"
 #include "script/script_error.h"
 
@@ -12,11 +13,6 @@ namespace {
 using script::Command;
 
 const Point3 kUnknownSourceColor(0.5f, 0.9f, 0.4f);
-
-Point3 ToPoint3(const script::ScriptPoint& p)
-{
-    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
 
 Object& ScatterObjectOf(Session& session, const std::string& nodeName)
 {

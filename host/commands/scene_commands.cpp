@@ -5,6 +5,7 @@
 #include "scene/mesh_object.h"
 #include "scene/object_classes.h"
 #include "scene/primitives.h"
+#include "commands/script_geometry.h"
 #include "script/expect.h"
 #include "script/script_error.h"
 
@@ -17,11 +18,6 @@ using script::Command;
 const DWORD kDefaultWireColor = 0x00808080;
 const int kDefaultRoundSegments = 16;
 const int kHexColorDigits = 6;
-
-Point3 ToPoint3(const script::ScriptPoint& p)
-{
-    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
 
 // "RRGGBB" as the host's wire colour 0x00BBGGRR.
 DWORD WireColorOf(const Command& command)
