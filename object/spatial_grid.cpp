@@ -30,8 +30,9 @@ uint64_t SpatialGrid::CellKey(int32_t cx, int32_t cy, int32_t cz)
 
 int32_t SpatialGrid::CellIndex(float coordinate) const
 {
-    const double cell = std::floor(static_cast<double>(coordinate) * static_cast<double>(invCellSize));
-    if (!(cell >= -2147483648.0 && cell <= 2147483647.0)) return INT32_MIN;
+    // The product in single precision, as every cell computation does, so keys match wherever they are computed.
+    const float cell = std::floor(coordinate * invCellSize);
+    if (!(cell >= -2147483648.0f && cell < 2147483648.0f)) return INT32_MIN;
     return static_cast<int32_t>(cell);
 }
 
@@ -59,7 +60,7 @@ bool SpatialGrid::AnyWithin(const Point3& p, float radius) const
     if (positions.empty()) return false;
     // The window of cells grows with the radius; once it would visit more cells than there are positions,
     // testing the positions directly gives the same answer sooner (and never overflows the window size).
-    const double reach = std::ceil(static_cast<double>(radius) * static_cast<double>(invCellSize)) + 1.0;
+    const double reach = static_cast<double>(std::ceil(radius * invCellSize)) + 1.0;
     if (!(reach >= 0.0)) return false;
     const double windowCells = (2.0 * reach + 1.0) * (2.0 * reach + 1.0) * (2.0 * reach + 1.0);
     if (windowCells > static_cast<double>(positions.size())) return AnyWithinByScan(p, radius);

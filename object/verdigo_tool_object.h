@@ -73,6 +73,12 @@ public:
     // scaleMin and scaleMax at t as factors, ordered, the lower one at least the smallest scale.
     void GetScaleBounds(TimeValue t, float& lo, float& hi);
 
+    // Scene persistence and interactive creation.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
+    friend class MPPostLoadCB;
+
     // Particle-data interface.
     bool UpdateParticles(INode* node, TimeValue t) override;
     TimeValue GetUpdateTime() override;

@@ -2,8 +2,11 @@
 
 #include <iostream>
 
+#include "commands/creation_commands.h"
+#include "commands/instance_commands.h"
 #include "commands/object_commands.h"
 #include "commands/surface_commands.h"
+#include "commands/scene_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -13,6 +16,9 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     script::RegisterBuiltinCommands(registry, runner, std::cout);
     host::RegisterObjectCommands(registry, session);
     host::RegisterSurfaceCommands(registry, session);
+    host::RegisterSceneCommands(registry, session);
+    host::RegisterCreationCommands(registry, session);
+    host::RegisterInstanceCommands(registry, session);
 }
 
 } // namespace verdigo::cli

@@ -1,6 +1,7 @@
 #include "core/host_core.h"
 
 #include <maxsdk_host.h>
+#include <algorithm>
 
 #include "core/host_param_block.h"
 
@@ -58,4 +59,12 @@ void HostCore::DeleteNode(HostNode* node)
 void HostCore::DeleteAllNodes()
 {
     while (!nodes_.empty()) DeleteNode(nodes_.begin()->second.get());
+}
+
+void HostCore::ReplaceScene(SceneContent content)
+{
+    DeleteAllNodes();
+    root_ = std::move(content.root);
+    nodes_ = std::move(content.nodes);
+    nextHandle_ = std::max(nextHandle_, content.nextHandle);
 }

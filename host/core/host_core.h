@@ -6,6 +6,13 @@
 
 #include "core/host_node.h"
 
+// A whole scene built aside (by the scene-file loader) before it replaces the open one.
+struct SceneContent {
+    std::unique_ptr<HostNode> root;
+    std::map<ULONG, std::unique_ptr<HostNode>> nodes;
+    ULONG nextHandle = 1;
+};
+
 class HostCore : public IObjParam {
 public:
     HostCore();
@@ -26,6 +33,10 @@ public:
     void DeleteNode(HostNode* node);
     void DeleteAllNodes();
     const std::map<ULONG, std::unique_ptr<HostNode>>& Nodes() const { return nodes_; }
+    HostNode* Root() { return root_.get(); }
+    ULONG NextHandle() const { return nextHandle_; }
+    // Deletes the open scene's nodes and takes over `content`; handles then continue after the larger of both.
+    void ReplaceScene(SceneContent content);
 
 private:
     TimeValue time_ = 0;

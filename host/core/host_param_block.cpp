@@ -1,5 +1,8 @@
 #include "core/host_param_block.h"
 
+#include <cstring>
+#include <ioapi.h>
+
 HostParamBlock::HostParamBlock(ParamBlockDesc2* desc) : desc_(desc), slots_(desc->paramdefs.size())
 {
     for (size_t k = 0; k < desc->paramdefs.size(); ++k) {
@@ -57,6 +60,55 @@ BOOL HostParamBlock::SetValue(ParamID id, TimeValue, int value, int)
     slot->i = value;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     return TRUE;
+}
+
+namespace {
+const WORD kValuesChunk = 0x0001;
+
+struct StoredValue {
+    uint32_t id;
+    uint32_t type;
+    uint32_t bits;
+};
+} // namespace
+
+IOResult HostParamBlock::Save(ISave* isave)
+{
+    isave->BeginChunk(kValuesChunk);
+    for (size_t k = 0; k < desc_->paramdefs.size(); ++k) {
+        const ParamDef& def = desc_->paramdefs[k];
+        StoredValue value{def.id, static_cast<uint32_t>(def.type), 0};
+        if (def.type == TYPE_FLOAT) {
+            std::memcpy(&value.bits, &slots_[k].f, sizeof(float));
+        } else {
+            std::memcpy(&value.bits, &slots_[k].i, sizeof(int));
+        }
+        ULONG written = 0;
+        isave->Write(&value, sizeof value, &written);
+    }
+    isave->EndChunk();
+    return IO_OK;
+}
+
+IOResult HostParamBlock::Load(ILoad* iload)
+{
+    while (iload->OpenChunk() == IO_OK) {
+        StoredValue value{};
+        ULONG read = 0;
+        while (iload->CurChunkID() == kValuesChunk && iload->Read(&value, sizeof value, &read) == IO_OK) {
+            const auto type = static_cast<ParamType2>(value.type);
+            Slot* slot = Find(static_cast<ParamID>(value.id), type);
+            if (!slot) continue;
+            if (type == TYPE_FLOAT) {
+                std::memcpy(&slot->f, &value.bits, sizeof(float));
+            } else {
+                std::memcpy(&slot->i, &value.bits, sizeof(int));
+            }
+        }
+        if (read != 0 && read != sizeof value) return IO_ERROR;
+        iload->CloseChunk();
+    }
+    return IO_OK;
 }
 
 RefTargetHandle HostParamBlock::Clone(RemapDir&)

@@ -15,6 +15,10 @@ public:
     BlockID ID() override { return desc_->ID; }
     ParamBlockDesc2* GetDesc() override { return desc_; }
     RefTargetHandle Clone(RemapDir& remap) override;
+    // The values as one chunk of (id, type, value) entries; loading restores them without notifying anyone,
+    // and ignores entries the descriptor does not know (a block saved by another version of the class).
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
     // Parameter access by internal name, for session scripts; false when the name is unknown.
     const ParamDef* FindByName(const std::wstring& name) const;

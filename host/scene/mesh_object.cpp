@@ -1,5 +1,7 @@
 #include "scene/mesh_object.h"
 
+#include <ioapi.h>
+
 void HostMeshObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
 {
     box.Init();
@@ -12,4 +14,71 @@ Object* HostMeshObject::ConvertToType(TimeValue, Class_ID type)
     TriObject* tri = CreateNewTriObject();
     tri->mesh = mesh_;
     return tri;
+}
+
+namespace {
+
+const WORD kVertsChunk = 0x0100;
+const WORD kFacesChunk = 0x0110;
+
+void WriteCount(ISave* isave, int count)
+{
+    const uint32_t stored = static_cast<uint32_t>(count);
+    ULONG written = 0;
+    isave->Write(&stored, sizeof stored, &written);
+}
+
+// The stored count, or -1 when it is unreadable or more than the chunk's bytes can hold.
+int ReadCount(ILoad* iload, size_t entryBytes)
+{
+    uint32_t count = 0;
+    ULONG read = 0;
+    if (iload->Read(&count, sizeof count, &read) != IO_OK) return -1;
+    const ULONGLONG room = (iload->CurChunkLength() - sizeof count) / entryBytes;
+    return count <= room ? static_cast<int>(count) : -1;
+}
+
+} // namespace
+
+IOResult HostMeshObject::Save(ISave* isave)
+{
+    ULONG written = 0;
+    isave->BeginChunk(kVertsChunk);
+    WriteCount(isave, mesh_.getNumVerts());
+    for (int v = 0; v < mesh_.getNumVerts(); ++v) isave->Write(&mesh_.verts[v], sizeof(Point3), &written);
+    isave->EndChunk();
+    isave->BeginChunk(kFacesChunk);
+    WriteCount(isave, mesh_.getNumFaces());
+    for (int f = 0; f < mesh_.getNumFaces(); ++f) isave->Write(mesh_.faces[f].v, 3 * sizeof(DWORD), &written);
+    isave->EndChunk();
+    return IO_OK;
+}
+
+IOResult HostMeshObject::Load(ILoad* iload)
+{
+    ULONG read = 0;
+    while (iload->OpenChunk() == IO_OK) {
+        if (iload->CurChunkID() == kVertsChunk) {
+            const int count = ReadCount(iload, sizeof(Point3));
+            if (count < 0) return IO_ERROR;
+            mesh_.setNumVerts(count);
+            for (int v = 0; v < count; ++v) iload->Read(&mesh_.verts[v], sizeof(Point3), &read);
+        } else if (iload->CurChunkID() == kFacesChunk) {
+            const int count = ReadCount(iload, 3 * sizeof(DWORD));
+            if (count < 0) return IO_ERROR;
+            mesh_.setNumFaces(count);
+            for (int f = 0; f < count; ++f) {
+                DWORD v[3] = {};
+                iload->Read(v, sizeof v, &read);
+                if (v[0] >= static_cast<DWORD>(mesh_.getNumVerts()) || v[1] >= static_cast<DWORD>(mesh_.getNumVerts()) ||
+                    v[2] >= static_cast<DWORD>(mesh_.getNumVerts())) {
+                    return IO_ERROR;
+                }
+                mesh_.faces[f].setVerts(v[0], v[1], v[2]);
+            }
+        }
+        iload->CloseChunk();
+    }
+    mesh_.InvalidateGeomCache();
+    return IO_OK;
 }

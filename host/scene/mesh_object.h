@@ -6,6 +6,7 @@
 
 class HostMeshObject : public GeomObject {
 public:
+    HostMeshObject() = default;
     explicit HostMeshObject(Mesh mesh) : mesh_(std::move(mesh)) {}
     Class_ID ClassID() override { return HOST_MESH_OBJECT_CLASS_ID; }
     const MCHAR* GetObjectName() override { return _M("Mesh"); }
@@ -14,6 +15,9 @@ public:
     // A new TriObject with a copy of the mesh: the caller deletes it.
     Object* ConvertToType(TimeValue t, Class_ID type) override;
     Mesh& GetMesh() { return mesh_; }
+    // Vertices and faces; a face naming a vertex the file does not hold fails the load.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
 private:
     Mesh mesh_;

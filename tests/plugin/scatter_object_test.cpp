@@ -1,40 +1,12 @@
 #include "paint/mpainter_dlg_proc.h"
 #include "plugin/class_desc.h"
 #include "plugin/param_block.h"
-#include "plugin_test_support.h"
+#include "store_fixture.h"
 
 namespace verdigo::test {
 namespace {
 
-class ScatterObject : public PluginTest {
-protected:
-    void SetUp() override
-    {
-        PluginTest::SetUp();
-        object = CreateObject();
-        node = AddNode(L"Verdigo001", object);
-    }
-
-    InstanceRecord InstanceAt(float x, float y, float z)
-    {
-        InstanceRecord record;
-        record.tm.SetTrans(Point3(x, y, z));
-        record.bounds = Box3(Point3(-1, -1, -1), Point3(1, 1, 1));
-        return record;
-    }
-
-    size_t ChangeNotifications() const
-    {
-        size_t count = 0;
-        for (const RecordedNotification& n : node->Notifications()) {
-            if (n.message == REFMSG_CHANGE && n.partId == PART_ALL) ++count;
-        }
-        return count;
-    }
-
-    VerdigoToolObject* object = nullptr;
-    HostNode* node = nullptr;
-};
+using ScatterObject = StoreTest;
 
 TEST_F(ScatterObject, CreateWritesItsLinesAroundTheConstructor)
 {
@@ -100,7 +72,7 @@ TEST_F(ScatterObject, HandsOutItsParticleInterface)
 
 TEST_F(ScatterObject, PlainParameterChangeNotifiesOnce)
 {
-    object->AddInstance(InstanceAt(0, 0, 0));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0)));
     node->ClearNotifications();
     object->pblock->SetValue(pb_brushRadius, 0, 50.0f);
     EXPECT_EQ(ChangeNotifications(), 1u);
@@ -122,7 +94,7 @@ TEST_F(ScatterObject, ScaleRangeMovesBeyondToleranceRedrawInstanceScales)
         object->pblock->SetValue(pb_scaleMin, 0, 80.0f);
         object->cachedScaleMin = 80.0f;
         object->instances.clear();
-        object->AddInstance(InstanceAt(1, 2, 3));
+        object->AddInstance(InstanceAt(Point3(1, 2, 3)));
         const Matrix3 before = object->instances[0].tm;
         node->ClearNotifications();
         object->pblock->SetValue(pb_scaleMin, 0, c.newScaleMin);
@@ -138,14 +110,14 @@ TEST_F(ScatterObject, ScaleChangeWithoutInstancesKeepsTheCache)
 {
     object->pblock->SetValue(pb_scaleMax, 0, 300.0f);
     EXPECT_EQ(object->cachedScaleMax, 120.0f);
-    object->AddInstance(InstanceAt(0, 0, 0));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0)));
     object->pblock->SetValue(pb_brushRadius, 0, 10.0f);
     EXPECT_EQ(object->cachedScaleMax, 300.0f);
 }
 
 TEST_F(ScatterObject, ChangeDuringReapplyOnlyNotifies)
 {
-    object->AddInstance(InstanceAt(0, 0, 0));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0)));
     object->reapplyingScale = true;
     node->ClearNotifications();
     object->pblock->SetValue(pb_scaleMin, 0, 10.0f);
@@ -163,8 +135,8 @@ TEST_F(ScatterObject, CloneCopiesListsAndBlockButNotCaches)
 {
     object->sourceHandles = {7, 9};
     object->surfaceHandles = {11};
-    object->AddInstance(InstanceAt(1, 0, 0));
-    object->AddInstance(InstanceAt(50, 0, 0));
+    object->AddInstance(InstanceAt(Point3(1, 0, 0)));
+    object->AddInstance(InstanceAt(Point3(50, 0, 0)));
     object->sourceBounds.resize(2);
     object->pblock->SetValue(pb_brushRadius, 0, 55.0f);
     object->cachedScaleMin = 90.0f;

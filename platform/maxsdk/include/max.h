@@ -17,4 +17,5 @@
 #include "maxapi.h"
 #include "plugapi.h"
 #include "cmdmode.h"
+#include "ioapi.h"
 #include "languagepack.h"

@@ -1,0 +1,147 @@
+#include "commands/instance_commands.h"
+
+#include "commands/object_commands.h"
+#include "commands/scatter_data.h"
+#include "commands/script_geometry.h"
+#include "script/expect.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+const Point3 kUnknownSourceColor(0.5f, 0.9f, 0.4f);
+
+Object& ScatterObjectOf(Session& session, const std::string& nodeName)
+{
+    Object* object = NodeNamed(session, nodeName).GetObjectRef();
+    if (!object || !(object->ClassID() == session.ScatterClass().ClassID())) {
+        throw script::ScriptError("node " + nodeName + " holds no scatter object");
+    }
+    return *object;
+}
+
+std::string NodeNameOf(Session& session, uint32_t handle)
+{
+    INode* node = session.Core().GetINodeByHandle(handle);
+    return node ? Narrow(node->GetName()) : "#" + std::to_string(handle);
+}
+
+// Appends NODE's handle to the object's source or surface list.
+void AddListEntry(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list)
+{
+    c.RequireArgCount(2);
+    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    ScatterData data = ReadScatterData(object);
+    (data.*list).push_back(NodeNamed(session, c.Text(1, "node")).GetHandle());
+    WriteScatterData(object, data);
+}
+
+// One instance of source slot S at a world point: upright, uniformly scaled, with the source's box and colour.
+void AddInstance(Session& session, const Command& c)
+{
+    c.RequireArgCount(3);
+    c.RejectUnknownNamed({"scale"});
+    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    ScatterData data = ReadScatterData(object);
+    const int slot = c.Int(1, "source slot");
+    const float scale = static_cast<float>(c.NamedFloat("scale", 1.0));
+    ScatterInstance instance;
+    instance.rows[0] = Point3(scale, 0, 0);
+    instance.rows[1] = Point3(0, scale, 0);
+    instance.rows[2] = Point3(0, 0, scale);
+    instance.rows[3] = ToPoint3(c.Point(2, "position"));
+    instance.sourceIndex = slot;
+    instance.color = kUnknownSourceColor;
+    INode* source = slot >= 0 && slot < static_cast<int>(data.sources.size())
+                        ? session.Core().GetINodeByHandle(data.sources[static_cast<size_t>(slot)])
+                        : nullptr;
+    Box3 box;
+    if (source && source->GetObjectRef()) {
+        source->GetObjectRef()->GetLocalBoundBox(session.Core().GetTime(), source, nullptr, box);
+        const DWORD wire = source->GetWireColor();
+        instance.color = Point3((wire & 0xFF) / 255.0f, ((wire >> 8) & 0xFF) / 255.0f, ((wire >> 16) & 0xFF) / 255.0f);
+    }
+    instance.boundsMin = box.pmin;
+    instance.boundsMax = box.pmax;
+    data.instances.push_back(instance);
+    WriteScatterData(object, data);
+}
+
+void EraseInstances(Session& session, const Command& c)
+{
+    c.RequireArgCount(3);
+    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    ScatterData data = ReadScatterData(object);
+    const Point3 centre = ToPoint3(c.Point(1, "centre"));
+    const float radius = static_cast<float>(c.Float(2, "radius"));
+    std::vector<ScatterInstance> kept;
+    for (const ScatterInstance& instance : data.instances) {
+        if (LengthSquared(instance.rows[3] - centre) >= radius * radius) kept.push_back(instance);
+    }
+    data.instances = kept;
+    WriteScatterData(object, data);
+}
+
+void ExpectList(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list, const char* what)
+{
+    c.RequireArgCount(1, 1000);
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    std::string actual;
+    for (uint32_t handle : data.*list) actual += (actual.empty() ? "" : " ") + NodeNameOf(session, handle);
+    std::string expected;
+    for (size_t k = 1; k < c.ArgCount(); ++k) expected += (expected.empty() ? "" : " ") + c.Text(k);
+    script::ExpectEqual(actual, expected, what);
+}
+
+void ExpectInstance(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({"source", "at", "scale", "tolerance"});
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const int index = c.Int(1, "index");
+    if (index < 0 || index >= static_cast<int>(data.instances.size())) {
+        throw script::ScriptError("expect-instance: there is no instance " + std::to_string(index) + " of " +
+                                  std::to_string(data.instances.size()));
+    }
+    const ScatterInstance& instance = data.instances[static_cast<size_t>(index)];
+    const double tolerance = c.NamedFloat("tolerance", 1e-4);
+    const std::string what = "instance " + std::to_string(index);
+    if (c.HasNamed("source")) script::ExpectEqual(instance.sourceIndex, c.NamedInt("source", 0), what + " source");
+    if (c.HasNamed("at")) {
+        const Point3 at = ToPoint3(c.NamedPoint("at", {}));
+        for (int axis = 0; axis < 3; ++axis) script::ExpectNear(instance.rows[3][axis], at[axis], tolerance, what + " position");
+    }
+    if (c.HasNamed("scale")) {
+        script::ExpectNear(Length(instance.rows[0]), c.NamedFloat("scale", 1), tolerance, what + " scale");
+    }
+}
+
+} // namespace
+
+void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session)
+{
+    registry.Register("add-source", "add-source OBJECT NODE  (appends NODE to the object's sources)",
+                      [session](const Command& c) { AddListEntry(*session, c, &ScatterData::sources); });
+    registry.Register("add-surface", "add-surface OBJECT NODE  (appends NODE to the object's surfaces)",
+                      [session](const Command& c) { AddListEntry(*session, c, &ScatterData::surfaces); });
+    registry.Register("add-instance", "add-instance OBJECT SOURCE_SLOT X,Y,Z [scale=S]",
+                      [session](const Command& c) { AddInstance(*session, c); });
+    registry.Register("erase-instances", "erase-instances OBJECT X,Y,Z RADIUS  (those strictly within RADIUS)",
+                      [session](const Command& c) { EraseInstances(*session, c); });
+    registry.Register("expect-instances", "expect-instances OBJECT COUNT", [session](const Command& c) {
+        c.RequireArgCount(2);
+        const ScatterData data = ReadScatterData(ScatterObjectOf(*session, c.Text(0, "object")));
+        script::ExpectEqual(static_cast<long long>(data.instances.size()), c.Int(1, "count"), "instance count");
+    });
+    registry.Register("expect-sources", "expect-sources OBJECT [NODE...]  (the source list, in order)",
+                      [session](const Command& c) { ExpectList(*session, c, &ScatterData::sources, "sources"); });
+    registry.Register("expect-surfaces", "expect-surfaces OBJECT [NODE...]  (the surface list, in order)",
+                      [session](const Command& c) { ExpectList(*session, c, &ScatterData::surfaces, "surfaces"); });
+    registry.Register("expect-instance", "expect-instance OBJECT INDEX [source=S] [at=X,Y,Z] [scale=S] [tolerance=T]",
+                      [session](const Command& c) { ExpectInstance(*session, c); });
+}
+
+} // namespace verdigo::host

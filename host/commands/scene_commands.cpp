@@ -1,0 +1,170 @@
+#include "commands/scene_commands.h"
+
+#include "commands/object_commands.h"
+#include "io/scene_file.h"
+#include "scene/mesh_object.h"
+#include "scene/object_classes.h"
+#include "scene/primitives.h"
+#include "commands/script_geometry.h"
+#include "script/expect.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+const DWORD kDefaultWireColor = 0x00808080;
+const int kDefaultRoundSegments = 16;
+const int kHexColorDigits = 6;
+
+// "RRGGBB" as the host's wire colour 0x00BBGGRR.
+DWORD WireColorOf(const Command& command)
+{
+    if (!command.HasNamed("color")) return kDefaultWireColor;
+    const std::string text = command.NamedText("color", "");
+    if (text.size() != kHexColorDigits || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        throw script::ScriptError(command.name + ": color: expected RRGGBB in hex, got \"" + text + "\"");
+    }
+    const unsigned long rgb = std::stoul(text, nullptr, 16);
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// A new node NAME holding `object`, placed by at= and coloured by color=.
+void AddSceneNode(Session& session, const Command& command, Object* object)
+{
+    const std::string name = command.Text(0, "name");
+    if (session.Core().FindNode(std::wstring(name.begin(), name.end()))) {
+        object->DeleteThis();
+        throw script::ScriptError("a node named " + name + " exists already");
+    }
+    HostNode* node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
+    Matrix3 tm(1);
+    tm.SetTrans(ToPoint3(command.NamedPoint("at", {})));
+    node->SetNodeTM(tm);
+    node->SetWireColor(WireColorOf(command));
+}
+
+void AddMeshNode(Session& session, const Command& command, Mesh mesh)
+{
+    command.RequireArgCount(1);
+    AddSceneNode(session, command, new HostMeshObject(std::move(mesh)));
+}
+
+float Positive(const Command& command, const char* key, double fallback)
+{
+    const double value = command.NamedFloat(key, fallback);
+    if (!(value > 0.0)) throw script::ScriptError(command.name + ": " + key + " must be above 0");
+    return static_cast<float>(value);
+}
+
+void AddBox(Session& session, const Command& c)
+{
+    c.RejectUnknownNamed({"size", "at", "color"});
+    const script::ScriptPoint size = c.NamedPoint("size", {10, 10, 10});
+    AddMeshNode(session, c,
+                MakeBoxMesh(static_cast<float>(size.x), static_cast<float>(size.y), static_cast<float>(size.z)));
+}
+
+void AddSphere(Session& session, const Command& c)
+{
+    c.RejectUnknownNamed({"radius", "segments", "at", "color"});
+    AddMeshNode(session, c,
+                MakeSphereMesh(Positive(c, "radius", 5), c.NamedInt("segments", kDefaultRoundSegments)));
+}
+
+void AddCylinder(Session& session, const Command& c)
+{
+    c.RejectUnknownNamed({"radius", "height", "sides", "at", "color"});
+    AddMeshNode(session, c,
+                MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10), c.NamedInt("sides", kDefaultRoundSegments)));
+}
+
+void AddPlane(Session& session, const Command& c)
+{
+    c.RejectUnknownNamed({"width", "length", "segments", "at", "color"});
+    const int segments = c.NamedInt("segments", 1);
+    AddMeshNode(session, c,
+                MakePlaneMesh(Positive(c, "width", 100), Positive(c, "length", 100), segments, segments));
+}
+
+void AddPoint(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    c.RejectUnknownNamed({"at", "color"});
+    AddSceneNode(session, c, new HostHelperObject());
+}
+
+void ExpectNode(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    c.RejectUnknownNamed({"at", "color", "parent", "handle"});
+    const std::string name = c.Text(0, "node");
+    HostNode& node = NodeNamed(session, name);
+    if (c.HasNamed("at")) {
+        const Point3 at = node.GetNodeTM(session.Core().GetTime()).GetTrans();
+        const Point3 wanted = ToPoint3(c.NamedPoint("at", {}));
+        for (int axis = 0; axis < 3; ++axis) script::ExpectNear(at[axis], wanted[axis], 1e-4, name + " position");
+    }
+    if (c.HasNamed("color")) script::ExpectEqual(node.GetWireColor(), WireColorOf(c), name + " wire colour");
+    if (c.HasNamed("handle")) script::ExpectEqual(node.GetHandle(), c.NamedInt("handle", 0), name + " handle");
+    if (c.HasNamed("parent")) {
+        HostNode* parent = node.Parent();
+        script::ExpectEqual(parent ? Narrow(parent->GetName()) : std::string(), c.NamedText("parent", ""),
+                            name + " parent");
+    }
+}
+
+void Load(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    try {
+        LoadScene(session.Core(), SceneFilePath(session, c.Text(0, "file")), SceneObjectFactory(&session.ScatterClass()));
+    } catch (const SceneFileError& error) {
+        throw script::ScriptError(std::string("load: ") + error.what());
+    }
+}
+
+void Save(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    try {
+        SaveScene(session.Core(), SceneFilePath(session, c.Text(0, "file")));
+    } catch (const SceneFileError& error) {
+        throw script::ScriptError(std::string("save: ") + error.what());
+    }
+}
+
+} // namespace
+
+std::string SceneFilePath(Session& session, const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return path;
+    return session.Paths().outDir + "/" + path;
+}
+
+void RegisterSceneCommands(script::CommandRegistry& registry, Session* session)
+{
+    const auto bind = [session](void (*handler)(Session&, const Command&)) {
+        return [session, handler](const Command& c) { handler(*session, c); };
+    };
+    registry.Register("add-box", "add-box NAME [size=W,L,H] [at=X,Y,Z] [color=RRGGBB]", bind(AddBox));
+    registry.Register("add-sphere", "add-sphere NAME [radius=R] [segments=N] [at=X,Y,Z] [color=RRGGBB]", bind(AddSphere));
+    registry.Register("add-cylinder", "add-cylinder NAME [radius=R] [height=H] [sides=N] [at=X,Y,Z] [color=RRGGBB]",
+                      bind(AddCylinder));
+    registry.Register("add-plane", "add-plane NAME [width=W] [length=L] [segments=N] [at=X,Y,Z] [color=RRGGBB]",
+                      bind(AddPlane));
+    registry.Register("add-point", "add-point NAME [at=X,Y,Z] [color=RRGGBB]  (a helper without geometry)",
+                      bind(AddPoint));
+    registry.Register("expect-node", "expect-node NAME [at=X,Y,Z] [color=RRGGBB] [handle=H] [parent=NAME]",
+                      bind(ExpectNode));
+    registry.Register("save", "save FILE  (the scene; relative to the output folder)", bind(Save));
+    registry.Register("load", "load FILE  (replaces the scene; a damaged file fails and keeps it)", bind(Load));
+    registry.Register("reset-scene", "reset-scene  (deletes every node)", [session](const Command& c) {
+        c.RequireArgCount(0);
+        session->Core().DeleteAllNodes();
+    });
+}
+
+} // namespace verdigo::host

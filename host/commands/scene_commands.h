@@ -1,0 +1,13 @@
+#pragma once
+#include "script/command_registry.h"
+#include "session/session.h"
+
+namespace verdigo::host {
+
+// add-box, add-sphere, add-cylinder, add-plane, add-point, save, load, reset-scene, expect-node.
+void RegisterSceneCommands(script::CommandRegistry& registry, Session* session);
+
+// A script path for scene files: relative paths are taken in the session's output folder.
+std::string SceneFilePath(Session& session, const std::string& path);
+
+} // namespace verdigo::host

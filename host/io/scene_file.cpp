@@ -1,0 +1,267 @@
+#include "io/scene_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "io/chunk_stream.h"
+
+namespace verdigo::host {
+
+namespace {
+
+const WORD kSceneChunk = 0x5644;
+const WORD kVersionChunk = 0x0001;
+const WORD kNextHandleChunk = 0x0002;
+const WORD kNodeChunk = 0x0010;
+const WORD kHandleChunk = 0x0011;
+const WORD kParentChunk = 0x0012;
+const WORD kNameChunk = 0x0013;
+const WORD kNodeTMChunk = 0x0014;
+const WORD kObjectOffsetChunk = 0x0015;
+const WORD kWireColorChunk = 0x0016;
+const WORD kObjectChunk = 0x0020;
+const WORD kClassChunk = 0x0021;
+const WORD kReference0Chunk = 0x0022;
+const WORD kObjectDataChunk = 0x0023;
+const uint32_t kFormatVersion = 1;
+const ULONG kRootHandle = 0;
+
+template <typename T>
+void WriteChunk(ChunkWriter& out, WORD id, const T* values, size_t count)
+{
+    out.BeginChunk(id);
+    ULONG written = 0;
+    out.Write(values, static_cast<ULONG>(count * sizeof(T)), &written);
+    out.EndChunk();
+}
+
+void WriteU32(ChunkWriter& out, WORD id, uint32_t value)
+{
+    WriteChunk(out, id, &value, 1);
+}
+
+void WriteMatrix(ChunkWriter& out, WORD id, const Matrix3& tm)
+{
+    const Point3 rows[4] = {tm.GetRow(0), tm.GetRow(1), tm.GetRow(2), tm.GetRow(3)};
+    WriteChunk(out, id, rows, 4);
+}
+
+void WriteObject(ChunkWriter& out, Object* object)
+{
+    out.BeginChunk(kObjectChunk);
+    const Class_ID id = object->ClassID();
+    const uint32_t classWords[3] = {static_cast<uint32_t>(object->SuperClassID()), static_cast<uint32_t>(id.PartA()),
+                                    static_cast<uint32_t>(id.PartB())};
+    WriteChunk(out, kClassChunk, classWords, 3);
+    if (object->NumRefs() > 0) {
+        if (ReferenceTarget* block = object->GetReference(0)) {
+            out.BeginChunk(kReference0Chunk);
+            block->Save(&out);
+            out.EndChunk();
+        }
+    }
+    out.BeginChunk(kObjectDataChunk);
+    object->Save(&out);
+    out.EndChunk();
+    out.EndChunk();
+}
+
+// Parents before children, so that a loaded node's parent always exists already.
+void WriteNodeTree(ChunkWriter& out, HostNode* parent)
+{
+    for (int k = 0; k < parent->NumberOfChildren(); ++k) {
+        auto* node = static_cast<HostNode*>(parent->GetChildNode(k));
+        out.BeginChunk(kNodeChunk);
+        WriteU32(out, kHandleChunk, node->GetHandle());
+        WriteU32(out, kParentChunk, parent->GetHandle());
+        const std::wstring name = node->GetName();
+        std::vector<uint32_t> characters(name.begin(), name.end());
+        WriteChunk(out, kNameChunk, characters.data(), characters.size());
+        WriteMatrix(out, kNodeTMChunk, node->GetNodeTM(0));
+        WriteMatrix(out, kObjectOffsetChunk, node->ObjectOffset());
+        WriteU32(out, kWireColorChunk, node->GetWireColor());
+        if (Object* object = node->GetObjectRef()) WriteObject(out, object);
+        out.EndChunk();
+        WriteNodeTree(out, node);
+    }
+}
+
+// Reading one chunk level at a time, failing with the reader's fault or a plain reason.
+class SceneReader {
+public:
+    SceneReader(std::vector<uint8_t> bytes, const ObjectFactory& makeObject)
+        : in_(std::move(bytes)), makeObject_(makeObject)
+    {
+    }
+
+    SceneContent Read()
+    {
+        SceneContent scene;
+        scene.root = std::make_unique<HostNode>(kRootHandle, L"Scene Root");
+        if (in_.OpenChunk() != IO_OK || in_.CurChunkID() != kSceneChunk) Fail("not a scene file");
+        bool versionSeen = false;
+        while (Open()) {
+            switch (in_.CurChunkID()) {
+            case kVersionChunk:
+                if (ReadU32() != kFormatVersion) Fail("unsupported format version");
+                versionSeen = true;
+                break;
+            case kNextHandleChunk: scene.nextHandle = ReadU32(); break;
+            case kNodeChunk: ReadNode(scene); break;
+            default: break;
+            }
+            in_.CloseChunk();
+        }
+        in_.CloseChunk();
+        if (!versionSeen) Fail("the format version is missing");
+        if (in_.OpenChunk() != IO_END) Fail("bytes follow the scene");
+        return scene;
+    }
+
+    std::vector<PostLoadCallback*> TakeCallbacks() { return in_.TakeCallbacks(); }
+    ChunkReader& Reader() { return in_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason)
+    {
+        throw SceneFileError(in_.Fault().empty() ? reason : in_.Fault());
+    }
+
+    bool Open()
+    {
+        const IOResult result = in_.OpenChunk();
+        if (result == IO_ERROR) Fail("a chunk is damaged");
+        return result == IO_OK;
+    }
+
+    void ReadExactly(void* buffer, size_t bytes, const char* what)
+    {
+        ULONG read = 0;
+        if (in_.Read(buffer, static_cast<ULONG>(bytes), &read) != IO_OK) Fail(std::string(what) + " is cut short");
+    }
+
+    uint32_t ReadU32()
+    {
+        uint32_t value = 0;
+        ReadExactly(&value, sizeof value, "a number");
+        return value;
+    }
+
+    Matrix3 ReadMatrix()
+    {
+        Point3 rows[4];
+        ReadExactly(rows, sizeof rows, "a transform");
+        Matrix3 tm(rows[0], rows[1], rows[2], rows[3]);
+        tm.ValidateFlags();
+        return tm;
+    }
+
+    void ReadNode(SceneContent& scene)
+    {
+        ULONG handle = kRootHandle;
+        ULONG parent = kRootHandle;
+        std::wstring name;
+        Matrix3 nodeTM(1);
+        Matrix3 offset(1);
+        DWORD wireColor = 0x00808080;
+        std::unique_ptr<HostNode> node;
+        while (Open()) {
+            switch (in_.CurChunkID()) {
+            case kHandleChunk: handle = ReadU32(); break;
+            case kParentChunk: parent = ReadU32(); break;
+            case kNameChunk: {
+                std::vector<uint32_t> characters(in_.Remaining() / sizeof(uint32_t));
+                ReadExactly(characters.data(), characters.size() * sizeof(uint32_t), "a name");
+                name.assign(characters.begin(), characters.end());
+                break;
+            }
+            case kNodeTMChunk: nodeTM = ReadMatrix(); break;
+            case kObjectOffsetChunk: offset = ReadMatrix(); break;
+            case kWireColorChunk: wireColor = ReadU32(); break;
+            case kObjectChunk:
+                if (handle == kRootHandle) Fail("a node's object comes before its handle");
+                node = std::make_unique<HostNode>(handle, name);
+                ReadObject(*node);
+                break;
+            default: break;
+            }
+            in_.CloseChunk();
+        }
+        if (handle == kRootHandle) Fail("a node has no handle");
+        if (scene.nodes.count(handle)) Fail("two nodes have the handle " + std::to_string(handle));
+        HostNode* parentNode = parent == kRootHandle ? scene.root.get() : nullptr;
+        if (!parentNode) {
+            const auto found = scene.nodes.find(parent);
+            if (found == scene.nodes.end()) Fail("node " + std::to_string(handle) + " names a parent not read before it");
+            parentNode = found->second.get();
+        }
+        if (!node) node = std::make_unique<HostNode>(handle, name);
+        node->SetName(name);
+        node->SetNodeTM(nodeTM);
+        node->SetObjectOffset(offset);
+        node->SetWireColor(wireColor);
+        parentNode->AttachChild(node.get());
+        scene.nextHandle = std::max<ULONG>(scene.nextHandle, handle + 1);
+        scene.nodes[handle] = std::move(node);
+    }
+
+    void ReadObject(HostNode& node)
+    {
+        Object* object = nullptr;
+        while (Open()) {
+            switch (in_.CurChunkID()) {
+            case kClassChunk: {
+                uint32_t words[3];
+                ReadExactly(words, sizeof words, "a class id");
+                object = makeObject_(static_cast<SClass_ID>(words[0]), Class_ID(words[1], words[2]));
+                if (!object) Fail("an object of unknown class " + std::to_string(words[1]) + ":" + std::to_string(words[2]));
+                // The node owns the object from here on, so a failure below frees it with the node.
+                node.SetObject(object);
+                break;
+            }
+            case kReference0Chunk: LoadPart(object && object->NumRefs() > 0 ? object->GetReference(0) : nullptr); break;
+            case kObjectDataChunk: LoadPart(object); break;
+            default: break;
+            }
+            in_.CloseChunk();
+        }
+    }
+
+    void LoadPart(Animatable* part)
+    {
+        if (!part) Fail("object data comes before its class");
+        if (part->Load(&in_) != IO_OK || !in_.Fault().empty()) Fail("an object's data is damaged");
+    }
+
+    ChunkReader in_;
+    const ObjectFactory& makeObject_;
+};
+
+} // namespace
+
+void SaveScene(HostCore& core, const std::string& path)
+{
+    ChunkWriter out;
+    out.BeginChunk(kSceneChunk);
+    WriteU32(out, kVersionChunk, kFormatVersion);
+    WriteU32(out, kNextHandleChunk, core.NextHandle());
+    WriteNodeTree(out, core.Root());
+    out.EndChunk();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    const std::vector<uint8_t>& bytes = out.Bytes();
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw SceneFileError("cannot write " + path);
+}
+
+void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw SceneFileError("cannot open " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SceneReader reader(std::move(bytes), makeObject);
+    SceneContent scene = reader.Read();
+    core.ReplaceScene(std::move(scene));
+    for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader.Reader());
+}
+
+} // namespace verdigo::host

@@ -1,0 +1,25 @@
+#pragma once
+// Scene files in the host's chunked format: every node (handle, parent, name, transforms, wire colour) with its
+// object by class id, the object's parameter block (reference 0) and the object's own chunks.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "core/host_core.h"
+
+namespace verdigo::host {
+
+class SceneFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Makes an empty object of a class for loading, or null when the class is unknown.
+using ObjectFactory = std::function<Object*(SClass_ID superClass, Class_ID classId)>;
+
+void SaveScene(HostCore& core, const std::string& path);
+// Reads the whole file into a scene of its own, then replaces the open scene with it and runs the post-load
+// callbacks. A file that cannot be read completely throws SceneFileError and leaves the open scene as it was.
+void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject);
+
+} // namespace verdigo::host

@@ -1,0 +1,167 @@
+#include "verdigo_tool_object.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "object/post_load_callback.h"
+#include "object/scene_chunks.h"
+#include "plugin/debug_log.h"
+
+namespace {
+
+using RecordBytes = unsigned char[kInstanceRecordBytes];
+
+void WriteBytes(ISave* isave, const void* data, size_t bytes)
+{
+    ULONG written = 0;
+    isave->Write(data, static_cast<ULONG>(bytes), &written);
+}
+
+void SaveHandles(ISave* isave, WORD id, const std::vector<ULONG>& handles)
+{
+    isave->BeginChunk(id);
+    const uint32_t count = static_cast<uint32_t>(handles.size());
+    WriteBytes(isave, &count, kCountBytes);
+    for (ULONG handle : handles) {
+        const uint32_t stored = handle;
+        WriteBytes(isave, &stored, kHandleBytes);
+    }
+    isave->EndChunk();
+}
+
+size_t PutPoint(unsigned char* out, const Point3& p)
+{
+    const float xyz[3] = {p.x, p.y, p.z};
+    std::memcpy(out, xyz, sizeof(xyz));
+    return sizeof(xyz);
+}
+
+Point3 GetPoint(const unsigned char* in)
+{
+    float xyz[3];
+    std::memcpy(xyz, in, sizeof(xyz));
+    return Point3(xyz[0], xyz[1], xyz[2]);
+}
+
+void EncodeRecord(const InstanceRecord& record, RecordBytes out)
+{
+    size_t at = 0;
+    for (int row = 0; row < 4; ++row) at += PutPoint(out + at, record.tm.GetRow(row));
+    std::memcpy(out + at, &record.sourceIndex, sizeof(int32_t));
+    at += sizeof(int32_t);
+    at += PutPoint(out + at, record.bounds.pmin);
+    at += PutPoint(out + at, record.bounds.pmax);
+    PutPoint(out + at, record.color);
+}
+
+InstanceRecord DecodeRecord(const RecordBytes in)
+{
+    InstanceRecord record;
+    size_t at = 0;
+    for (int row = 0; row < 4; ++row, at += 12) record.tm.SetRow(row, GetPoint(in + at));
+    std::memcpy(&record.sourceIndex, in + at, sizeof(int32_t));
+    at += sizeof(int32_t);
+    // A maximum below the minimum still spans both corners.
+    record.bounds.Init();
+    record.bounds += GetPoint(in + at);
+    record.bounds += GetPoint(in + at + 12);
+    record.color = GetPoint(in + at + 24);
+    return record;
+}
+
+bool ReadExactly(ILoad* iload, void* buffer, size_t bytes)
+{
+    ULONG read = 0;
+    iload->Read(buffer, static_cast<ULONG>(bytes), &read);
+    return read == bytes;
+}
+
+// The stored count, logged, or nothing when it exceeds the cap (the chunk is then skipped).
+bool ReadCount(ILoad* iload, const char* chunkName, uint32_t& count)
+{
+    count = 0;
+    if (!ReadExactly(iload, &count, kCountBytes)) count = 0;
+    DebugLog("    %s count=%u", chunkName, count);
+    if (count <= kMaxStoredCount) return true;
+    DebugLog("    !! count exceeds cap %u, skipping chunk", kMaxStoredCount);
+    return false;
+}
+
+// How many entries of `entryBytes` the open chunk can still hold after its count: a stored count is only a claim.
+size_t EntriesTheChunkHolds(ILoad* iload, size_t entryBytes)
+{
+    const ULONGLONG length = iload->CurChunkLength();
+    return length > kCountBytes ? static_cast<size_t>((length - kCountBytes) / entryBytes) : 0;
+}
+
+void LogShortfall(const char* chunkName, size_t got, uint32_t count)
+{
+    if (got < count) DebugLog("    !! %s holds %zu of %u entries, the rest is missing", chunkName, got, count);
+}
+
+void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles)
+{
+    uint32_t count = 0;
+    if (!ReadCount(iload, chunkName, count)) return;
+    handles.assign(std::min<size_t>(count, EntriesTheChunkHolds(iload, kHandleBytes)), 0);
+    size_t got = 0;
+    for (uint32_t stored = 0; got < handles.size() && ReadExactly(iload, &stored, kHandleBytes); ++got) {
+        handles[got] = stored;
+    }
+    handles.resize(got);
+    LogShortfall(chunkName, got, count);
+}
+
+void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
+{
+    const char* chunkName = "CHUNK_INSTANCES";
+    uint32_t count = 0;
+    if (!ReadCount(iload, chunkName, count)) return;
+    const size_t believable = std::min<size_t>(count, EntriesTheChunkHolds(iload, kInstanceRecordBytes));
+    if (instances.capacity() < believable) instances.reserve(believable);
+    size_t got = 0;
+    RecordBytes bytes;
+    for (; got < count && ReadExactly(iload, bytes, kInstanceRecordBytes); ++got) {
+        instances.push_back(DecodeRecord(bytes));
+    }
+    LogShortfall(chunkName, got, count);
+}
+
+} // namespace
+
+IOResult VerdigoToolObject::Save(ISave* isave)
+{
+    SaveHandles(isave, CHUNK_SOURCES, sourceHandles);
+    SaveHandles(isave, CHUNK_SURFACES, surfaceHandles);
+    isave->BeginChunk(CHUNK_INSTANCES);
+    const uint32_t count = static_cast<uint32_t>(instances.size());
+    WriteBytes(isave, &count, kCountBytes);
+    RecordBytes bytes;
+    for (const InstanceRecord& record : instances) {
+        EncodeRecord(record, bytes);
+        WriteBytes(isave, bytes, kInstanceRecordBytes);
+    }
+    isave->EndChunk();
+    return IO_OK;
+}
+
+IOResult VerdigoToolObject::Load(ILoad* iload)
+{
+    DebugLog(">>> Load() this=%p", static_cast<void*>(this));
+    auto* callback = new MPPostLoadCB(this);
+    instances.clear();
+    while (iload->OpenChunk() == IO_OK) {
+        const WORD id = static_cast<WORD>(iload->CurChunkID() & 0xFFFF);
+        switch (id) {
+        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs); break;
+        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs); break;
+        case CHUNK_INSTANCES: LoadInstances(iload, instances); break;
+        default: DebugLog("    unknown chunk id=0x%X, skipped", static_cast<unsigned>(id)); break;
+        }
+        iload->CloseChunk();
+    }
+    iload->RegisterPostLoadCallback(callback);
+    DebugLog("<<< Load() done, instances=%zu srcs=%zu surfs=%zu", instances.size(), callback->srcs.size(),
+             callback->surfs.size());
+    return IO_OK;
+}

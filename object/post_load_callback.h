@@ -1,0 +1,17 @@
+#pragma once
+// Resolves the node handles of a loaded scatter object once the whole scene exists.
+#include <max.h>
+#include <vector>
+
+class VerdigoToolObject;
+
+class MPPostLoadCB : public PostLoadCallback {
+public:
+    explicit MPPostLoadCB(VerdigoToolObject* object) : obj(object) {}
+    // Runs once; deletes the callback on every path.
+    void proc(ILoad* iload) override;
+
+    VerdigoToolObject* obj;
+    std::vector<ULONG> srcs;
+    std::vector<ULONG> surfs;
+};

@@ -1,0 +1,139 @@
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "object/spatial_grid.h"
+#include "plugin_test_support.h"
+
+namespace verdigo::test {
+namespace {
+
+std::vector<InstanceRecord> InstancesAt(const std::vector<Point3>& positions)
+{
+    std::vector<InstanceRecord> instances(positions.size());
+    for (size_t k = 0; k < positions.size(); ++k) instances[k].tm.SetTrans(positions[k]);
+    return instances;
+}
+
+// The independent answer: every position tested directly.
+bool BruteForceWithin(const std::vector<Point3>& positions, const Point3& p, float r)
+{
+    for (const Point3& q : positions) {
+        const Point3 d = q - p;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < r * r) return true;
+    }
+    return false;
+}
+
+uint64_t FnvOfWords(uint32_t a, uint32_t b, uint32_t c)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint32_t word : {a, b, c}) h = (h ^ word) * 0x100000001B3ull;
+    return h;
+}
+
+TEST(SpatialGrid, CellKeysMixWholeWords)
+{
+    const struct {
+        int32_t cx, cy, cz;
+    } cases[] = {{0, 0, 0}, {-1, 0, 0}, {1, -1, 2}, {INT32_MIN, INT32_MAX, -7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpatialGrid::CellKey(c.cx, c.cy, c.cz),
+                  FnvOfWords(static_cast<uint32_t>(c.cx), static_cast<uint32_t>(c.cy), static_cast<uint32_t>(c.cz)));
+    }
+    // Cell -1 enters as 0x00000000FFFFFFFF, not sign-extended.
+    const uint64_t h = (0xCBF29CE484222325ull ^ 0x00000000FFFFFFFFull) * 0x100000001B3ull;
+    EXPECT_EQ(SpatialGrid::CellKey(-1, 0, 0), (((h ^ 0) * 0x100000001B3ull) ^ 0) * 0x100000001B3ull);
+}
+
+TEST(SpatialGrid, CellIndicesOfNegativeHugeAndInvalidCoordinates)
+{
+    SpatialGrid grid;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float coordinate;
+        int32_t cell;
+    } cases[] = {{-0.5f, -1}, {0.0f, 0}, {0.999f, 0}, {-1.0f, -1}, {2.5e9f, INT32_MIN}, {-2.5e9f, INT32_MIN},
+                 {-2147483648.0f, INT32_MIN}, {nan, INT32_MIN}, {std::numeric_limits<float>::infinity(), INT32_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(grid.CellIndex(c.coordinate), c.cell) << c.coordinate;
+}
+
+TEST(SpatialGrid, CellSizeRules)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float wanted, cell;
+    } cases[] = {{0.01f, 1.0f}, {0.0f, 1.0f}, {-3.0f, 1.0f}, {nan, 1.0f}, {0.02f, 0.02f}, {40.0f, 40.0f}};
+    for (const auto& c : cases) {
+        SpatialGrid grid;
+        grid.Rebuild({}, c.wanted);
+        EXPECT_FLOAT_EQ(grid.cellSize, c.cell) << c.wanted;
+        EXPECT_FLOAT_EQ(grid.invCellSize, 1.0f / c.cell) << c.wanted;
+    }
+}
+
+TEST(SpatialGrid, RebuildRegistersEveryInstanceInItsCell)
+{
+    SpatialGrid grid;
+    grid.Rebuild(InstancesAt({{-0.5f, 0.2f, 0}, {-0.7f, 0.9f, 0.1f}, {3, 3, 3}}), 1.0f);
+    ASSERT_EQ(grid.positions.size(), 3u);
+    EXPECT_EQ(grid.cells.size(), 2u);
+    EXPECT_EQ(grid.cells.at(SpatialGrid::CellKey(-1, 0, 0)), (std::vector<int>{0, 1}));
+    EXPECT_EQ(grid.cells.at(SpatialGrid::CellKey(3, 3, 3)), (std::vector<int>{2}));
+}
+
+TEST(SpatialGrid, RadiusIsStrict)
+{
+    SpatialGrid grid;
+    EXPECT_FALSE(grid.AnyWithin(Point3(0, 0, 0), 0.0f));
+    EXPECT_FALSE(grid.AnyWithin(Point3(0, 0, 0), 1e30f));
+    grid.Rebuild(InstancesAt({{3, 0, 0}}), 1.0f);
+    const struct {
+        float radius;
+        bool found;
+    } cases[] = {{0.0f, false}, {3.0f, false}, {std::nextafter(3.0f, 4.0f), true}, {2.999f, false}, {-4.0f, false}};
+    for (const auto& c : cases) EXPECT_EQ(grid.AnyWithin(Point3(0, 0, 0), c.radius), c.found) << c.radius;
+    EXPECT_FALSE(grid.AnyWithin(Point3(3, 0, 0), 0.0f));
+}
+
+TEST(SpatialGrid, AgreesWithBruteForceForRadiiFarBeyondTheCellSize)
+{
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+    std::vector<Point3> positions;
+    for (int k = 0; k < 3000; ++k) positions.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
+    SpatialGrid grid;
+    grid.Rebuild(InstancesAt(positions), 0.5f);
+    for (float radius : {0.1f, 0.5f, 1.0f, 2.5f, 4.0f, 7.5f}) {
+        for (int query = 0; query < 200; ++query) {
+            const Point3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+            ASSERT_EQ(grid.AnyWithin(p, radius), BruteForceWithin(positions, p, radius))
+                << "radius " << radius << " at " << p.x << "," << p.y << "," << p.z;
+        }
+    }
+}
+
+TEST(SpatialGrid, HugeRadiiAreAnsweredExactly)
+{
+    SpatialGrid grid;
+    grid.Rebuild(InstancesAt({{1e6f, -1e6f, 5}, {-3, 2, 1}}), 0.02f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        Point3 p;
+        float radius;
+        bool found;
+    } cases[] = {{{0, 0, 0}, 1e7f, true}, {{0, 0, 0}, 3e38f, true}, {{0, 0, 0}, inf, true},
+                 {{1e8f, 1e8f, 1e8f}, 1e6f, false}, {{0, 0, 0}, std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const auto& c : cases) EXPECT_EQ(grid.AnyWithin(c.p, c.radius), c.found) << c.radius;
+}
+
+TEST(SpatialGrid, InsertAddsToTheCellWithoutTouchingPositions)
+{
+    SpatialGrid grid;
+    grid.Insert(Point3(-0.5f, 0, 0), 4);
+    EXPECT_TRUE(grid.positions.empty());
+    EXPECT_EQ(grid.cells.at(SpatialGrid::CellKey(-1, 0, 0)), (std::vector<int>{4}));
+}
+
+} // namespace
+} // namespace verdigo::test
