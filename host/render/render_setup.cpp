@@ -9,6 +9,7 @@ VUtils::VRenderObject* HostRenderContext::getRenderObject(ObjectState* os, INode
         return VUtils::VRayRenderGlobalContext::getRenderObject(os, node, shared);
     }
     auto* renderObject = new HostMeshRenderObject();
+    renderObject->setDoesSceneOffset(meshSceneOffset);
     if (shared) *shared = keepMeshObjects ? 1 : 0;
     if (keepMeshObjects) kept_.emplace_back(renderObject);
     return renderObject;

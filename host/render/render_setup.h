@@ -14,6 +14,8 @@ public:
 
     // When set, the renderer keeps the mesh render objects it hands out and deletes them itself.
     bool keepMeshObjects = false;
+    // What the mesh render objects report for getDoesSceneOffset.
+    int meshSceneOffset = 1;
     int lookups = 0;
 
 private:
