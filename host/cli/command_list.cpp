@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands/object_commands.h"
+#include "commands/render_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -11,6 +12,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
 {
     script::RegisterBuiltinCommands(registry, runner, std::cout);
     host::RegisterObjectCommands(registry, session);
+    host::RegisterRenderCommands(registry, session);
 }
 
 } // namespace verdigo::cli

@@ -1,4 +1,5 @@
 #include "render/render_driver.h"
+#include "render/render_report.h"
 #include "render_test_support.h"
 
 namespace verdigo::test {
@@ -177,7 +178,7 @@ TEST_F(RenderLifecycle, NullNodeGivesIdentityTransforms)
 
 TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)
 {
-    AddSource(L"A");
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
     AddSource(L"B");
     for (int i = 0; i < 6; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), i % 2);
     AddNode(L"Verdigo002", object);  // a second node sharing the object
@@ -197,6 +198,15 @@ TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)
     EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects);
     EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
     EXPECT_FALSE(Geometry()->snapshot.valid);
+
+    const nlohmann::json json = RenderReportJson(report);
+    const nlohmann::json& first = json["frames"][1]["instances"][0];
+    EXPECT_EQ(json["frames"][1]["time"], 160);
+    EXPECT_EQ(first["id"], 0);
+    EXPECT_EQ(first["source"], "A");
+    EXPECT_EQ(first["material"], "Bronze");
+    EXPECT_TRUE(json["frames"][1]["instances"][1]["material"].is_null());
+    EXPECT_EQ(first["transform"][3], nlohmann::json({0.0, 0.0, 0.0}));
 }
 
 } // namespace
