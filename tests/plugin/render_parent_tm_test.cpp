@@ -20,6 +20,13 @@ struct Sequence {
     VUtils::VRayCore core;
 };
 
+// A provider whose tables are sized for the sequence's threads.
+struct SizedProvider {
+    explicit SizedProvider(int threads) : sequence(threads) { provider.resizeThreadTables(&sequence.core); }
+    Sequence sequence;
+    MPInstancerParentTM provider;
+};
+
 void ExpectEmptyAnswers(MPInstancerParentTM& provider)
 {
     VUtils::VRayTransform tm;
@@ -77,9 +84,8 @@ TEST(InstancerParentTM, NewProviderAndClearedTablesAnswerEmpty)
 
 TEST(InstancerParentTM, AnswersTheCallingThreadsEntries)
 {
-    Sequence sequence(8);
-    MPInstancerParentTM provider;
-    provider.resizeThreadTables(&sequence.core);
+    SizedProvider sized(8);
+    MPInstancerParentTM& provider = sized.provider;
     InstanceRenderRecord record = RecordAt(3.0f, 160);
     auto* first = reinterpret_cast<VUtils::VRenderInstance*>(0x2000);
     VUtils::ThreadIndexSource::setCurrentThreadIndex(5);
@@ -104,9 +110,8 @@ TEST(InstancerParentTM, AnswersTheCallingThreadsEntries)
 
 TEST(InstancerParentTM, NoIndexMeansEntryZero)
 {
-    Sequence sequence(8);
-    MPInstancerParentTM provider;
-    provider.resizeThreadTables(&sequence.core);
+    SizedProvider sized(8);
+    MPInstancerParentTM& provider = sized.provider;
     InstanceRenderRecord record = RecordAt(7.0f, 0);
     VUtils::ThreadIndexSource::setCurrentThreadIndex(VUtils::NO_THREAD_INDEX);
     provider.setThreadEntries(&record, nullptr);
@@ -120,9 +125,8 @@ TEST(InstancerParentTM, NoIndexMeansEntryZero)
 
 TEST(InstancerParentTM, IndexOutsideTheTablesHasNoEntries)
 {
-    Sequence sequence(8);
-    MPInstancerParentTM provider;
-    provider.resizeThreadTables(&sequence.core);
+    SizedProvider sized(8);
+    MPInstancerParentTM& provider = sized.provider;
     for (unsigned index : {8u, 99u, 100u, 5000u, 0x80000000u, 0xFFFFFFFEu}) {
         SCOPED_TRACE(index);
         VUtils::ThreadIndexSource::setCurrentThreadIndex(index);
