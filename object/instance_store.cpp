@@ -6,6 +6,7 @@
 
 #include "paint/mpainter_dlg_proc.h"
 #include "plugin/param_block.h"
+#include "vray/mp_vray_geometry.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ float InstanceRadius(const InstanceRecord& record)
 
 void VerdigoToolObject::DropRenderSnapshot()
 {
+    if (vrayGeom) vrayGeom->clearSnapshot();
 }
 
 void VerdigoToolObject::UpdateCountLabel()

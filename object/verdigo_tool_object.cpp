@@ -7,6 +7,7 @@
 #include "plugin/class_desc.h"
 #include "plugin/debug_log.h"
 #include "plugin/param_block.h"
+#include "vray/mp_vray_geometry.h"
 
 namespace {
 const size_t kReservedInstances = 8192;
@@ -63,6 +64,8 @@ VerdigoToolObject::~VerdigoToolObject()
         painterDlgProc.theObj = nullptr;
         painterDlgProc.hPanel = nullptr;
     }
+    delete vrayGeom;
+    vrayGeom = nullptr;
     delete paintCommandMode;
     paintCommandMode = nullptr;
     DebugLog("<<< VerdigoToolObject::DTOR done");
@@ -77,6 +80,13 @@ BaseInterface* VerdigoToolObject::GetInterface(Interface_ID id)
 
 void* VerdigoToolObject::GetInterface(ULONG id)
 {
+    if (id == VRENDER_OBJECT_INTERFACE_ID) {
+        if (!vrayGeom) {
+            vrayGeom = new MPVRayGeometry(&instances, &sourceHandles);
+            DebugLog("VerdigoTool: MPVRayGeometry created lazily");
+        }
+        return static_cast<VUtils::VRenderObject*>(vrayGeom);
+    }
     return GeomObject::GetInterface(id);
 }
 

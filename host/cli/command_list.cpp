@@ -7,6 +7,7 @@
 #include "commands/object_commands.h"
 #include "commands/surface_commands.h"
 #include "commands/scene_commands.h"
+#include "commands/render_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -19,6 +20,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterSceneCommands(registry, session);
     host::RegisterCreationCommands(registry, session);
     host::RegisterInstanceCommands(registry, session);
+    host::RegisterRenderCommands(registry, session);
 }
 
 } // namespace verdigo::cli

@@ -26,7 +26,7 @@ public:
     int Selected() override { return selected_ ? 1 : 0; }
     int NumberOfChildren() override { return static_cast<int>(children_.size()); }
     INode* GetChildNode(int i) override;
-    Mtl* GetMtl() override { return nullptr; }
+    Mtl* GetMtl() override { return mtl_; }
     WORD GetRenderID() override { return renderId_; }
     void SetRenderID(WORD id) override { renderId_ = id; }
 
@@ -41,6 +41,7 @@ public:
     void SetObjectOffset(const Matrix3& offset) { objectOffset_ = offset; }
     const Matrix3& ObjectOffset() const { return objectOffset_; }
     void SetWireColor(DWORD color) { wireColor_ = color; }
+    void SetMtl(Mtl* material) { mtl_ = material; }
     void SetSelected(bool selected) { selected_ = selected; }
     void AttachChild(HostNode* child);
     void DetachChild(HostNode* child);
@@ -62,6 +63,7 @@ private:
     DWORD wireColor_ = 0x00808080;
     bool selected_ = false;
     WORD renderId_ = 0;
+    Mtl* mtl_ = nullptr;
     HostNode* parent_ = nullptr;
     std::vector<HostNode*> children_;
     std::vector<RecordedNotification> notifications_;

@@ -1,0 +1,81 @@
+#include "commands/render_commands.h"
+
+#include <memory>
+
+#include "commands/object_commands.h"
+#include "render/render_driver.h"
+#include "render/render_report.h"
+#include "script/expect.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+const int kDefaultThreads = 4;
+const int kDefaultFrameStep = 160;  // one frame at 30 frames per second
+
+// What the session's renders leave for later lines: the materials and the last render's report.
+struct RenderState {
+    MaterialLibrary materials;
+    RenderReport lastReport;
+};
+
+void Render(Session& session, RenderState& state, const Command& command)
+{
+    command.RequireArgCount(0);
+    command.RejectUnknownNamed({"frames", "start", "step", "threads"});
+    const int frames = command.NamedInt("frames", 1);
+    const int start = command.NamedInt("start", session.Core().GetTime());
+    const int step = command.NamedInt("step", kDefaultFrameStep);
+    const int threads = command.NamedInt("threads", kDefaultThreads);
+    if (frames < 1 || threads < 1) throw script::ScriptError("render: frames and threads must be at least 1");
+    std::vector<TimeValue> times;
+    for (int i = 0; i < frames; ++i) times.push_back(start + i * step);
+    RenderSetup setup(threads);
+    RenderDriver driver(session.Core(), setup, state.materials);
+    state.lastReport = driver.Render(times);
+}
+
+void ExpectRendered(RenderState& state, const Command& command)
+{
+    command.RequireArgCount(2);
+    const int frame = command.Int(0, "frame");
+    const std::vector<FrameReport>& frames = state.lastReport.frames;
+    if (frame < 0 || frame >= static_cast<int>(frames.size())) {
+        throw script::ScriptError("the last render has no frame " + std::to_string(frame));
+    }
+    const FrameReport& report = frames[static_cast<size_t>(frame)];
+    script::ExpectEqual(static_cast<long long>(report.instances.size()), command.Int(1, "count"),
+                        "rendered instances of frame " + std::to_string(frame));
+    if (report.shading.unanswered || report.shading.roundTripMismatches || report.shading.subInstanceMismatches) {
+        throw script::ScriptError("the shading threads found wrong answers in frame " + std::to_string(frame));
+    }
+}
+
+} // namespace
+
+void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
+{
+    auto state = std::make_shared<RenderState>();
+    registry.Register("render", "render [frames=N] [start=TICKS] [step=TICKS] [threads=N]  (renders the scene)",
+                      [session, state](const Command& c) { Render(*session, *state, c); });
+    registry.Register("expect-rendered", "expect-rendered FRAME COUNT  (instances created in that frame)",
+                      [state](const Command& c) { ExpectRendered(*state, c); });
+    registry.Register("set-material", "set-material NODE MATERIAL", [session, state](const Command& c) {
+        c.RequireArgCount(2);
+        NodeNamed(*session, c.Text(0, "node")).SetMtl(state->materials.Material(c.Text(1, "material")));
+    });
+    registry.Register("write-render-report", "write-render-report FILE  (JSON, beside the session's output)",
+                      [session, state](const Command& c) {
+                          c.RequireArgCount(1);
+                          const std::string path = session->Paths().outDir + "/" + c.Text(0, "file");
+                          if (!WriteRenderReport(state->lastReport, path)) {
+                              throw script::ScriptError("cannot write " + path);
+                          }
+                      });
+}
+
+} // namespace verdigo::host

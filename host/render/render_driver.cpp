@@ -1,0 +1,114 @@
+#include "render/render_driver.h"
+
+#include <map>
+
+#include "render/mesh_render_object.h"
+
+namespace {
+
+struct Participant {
+    VUtils::VRenderObject* renderObject = nullptr;
+    std::vector<INode*> nodes;
+    std::vector<VUtils::VRenderInstance*> instances;
+};
+
+std::string Narrow(const MCHAR* text)
+{
+    std::string result;
+    for (const MCHAR* c = text; c && *c; ++c) result.push_back(static_cast<char>(*c));
+    return result;
+}
+
+// Every object that offers a render object, with the nodes that show it, in node-handle order.
+std::vector<Participant> CollectParticipants(HostCore& core)
+{
+    std::vector<Participant> participants;
+    std::map<VUtils::VRenderObject*, size_t> index;
+    for (const auto& [handle, node] : core.Nodes()) {
+        Object* object = node->GetObjectRef();
+        void* answer = object ? object->GetInterface(VUtils::VRENDER_OBJECT_ID) : nullptr;
+        if (!answer) continue;
+        auto* renderObject = static_cast<VUtils::VRenderObject*>(answer);
+        auto found = index.find(renderObject);
+        if (found == index.end()) {
+            found = index.emplace(renderObject, participants.size()).first;
+            participants.push_back(Participant{renderObject, {}, {}});
+        }
+        participants[found->second].nodes.push_back(node.get());
+    }
+    return participants;
+}
+
+} // namespace
+
+RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials)
+    : core_(core), setup_(setup), materials_(materials)
+{
+}
+
+RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames)
+{
+    RenderReport report;
+    VUtils::VRayCore* vray = &setup_.core;
+    const TimeValue start = frames.empty() ? core_.GetTime() : frames.front();
+    setup_.context.time = start;
+
+    std::vector<Participant> participants = CollectParticipants(core_);
+    std::vector<VUtils::VRenderInstance*> all;
+    for (Participant& p : participants) p.renderObject->renderBegin(start, vray);
+    for (Participant& p : participants) {
+        for (INode* node : p.nodes) {
+            VUtils::VRenderInstance* ri = p.renderObject->newRenderInstance(node, vray, node->GetRenderID());
+            if (!ri) continue;
+            ri->renderBegin(start, vray);
+            p.instances.push_back(ri);
+            all.push_back(ri);
+        }
+    }
+
+    for (TimeValue t : frames) {
+        setup_.context.time = t;
+        for (Participant& p : participants) p.renderObject->frameBegin(t, vray);
+        for (VUtils::VRenderInstance* ri : all) ri->frameBegin(t, vray);
+        for (VUtils::VRenderInstance* ri : all) ri->compileGeometry(vray);
+        report.frames.push_back(DescribeFrame(t, all));
+        for (VUtils::VRenderInstance* ri : all) ri->frameEnd(vray);
+        for (Participant& p : participants) p.renderObject->frameEnd(vray);
+    }
+
+    for (Participant& p : participants) {
+        for (VUtils::VRenderInstance* ri : p.instances) {
+            ri->renderEnd(vray);
+            p.renderObject->deleteRenderInstance(ri);
+        }
+        p.renderObject->renderEnd(vray);
+    }
+    return report;
+}
+
+FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances)
+{
+    FrameReport frame;
+    frame.time = t;
+    for (VUtils::VRenderInstance* ri : renderInstances) {
+        for (int i = 0; i < ri->getNumSubInstances(); ++i) {
+            auto* sub = dynamic_cast<HostMeshRenderInstance*>(ri->getSubInstance(i));
+            if (!sub) continue;
+            RenderedInstance rendered;
+            rendered.id = sub->instanceID;
+            rendered.source = sub->node ? Narrow(sub->node->GetName()) : std::string();
+            rendered.material = materials_.NameOf(sub->material);
+            rendered.fromInstancer = sub->fromInstancer;
+            const VUtils::Vector4f* rows[4] = {&sub->transform.axes[0], &sub->transform.axes[1],
+                                               &sub->transform.axes[2], &sub->transform.offs};
+            for (int r = 0; r < 4; ++r) {
+                rendered.transform[r][0] = rows[r]->x;
+                rendered.transform[r][1] = rows[r]->y;
+                rendered.transform[r][2] = rows[r]->z;
+            }
+            frame.instances.push_back(rendered);
+        }
+    }
+    frame.shading = RunShadingPhase(renderInstances, setup_.sequence.numThreads);
+    return frame;
+}

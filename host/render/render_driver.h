@@ -1,0 +1,42 @@
+#pragma once
+// Renders the host scene as the renderer does: every object that offers a render object takes part; the
+// render object makes one render instance per node that shows it, and each frame runs begin, compile,
+// threaded shading queries and end.
+#include <string>
+#include <vector>
+
+#include "core/host_core.h"
+#include "render/material_library.h"
+#include "render/render_setup.h"
+#include "render/shading_phase.h"
+
+struct RenderedInstance {
+    int id = -1;
+    std::string source;
+    std::string material;
+    bool fromInstancer = false;
+    float transform[4][3] = {};
+};
+
+struct FrameReport {
+    TimeValue time = 0;
+    std::vector<RenderedInstance> instances;
+    ShadingSummary shading;
+};
+
+struct RenderReport {
+    std::vector<FrameReport> frames;
+};
+
+class RenderDriver {
+public:
+    RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials);
+    RenderReport Render(const std::vector<TimeValue>& frames);
+
+private:
+    FrameReport DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances);
+
+    HostCore& core_;
+    RenderSetup& setup_;
+    const MaterialLibrary& materials_;
+};

@@ -1,0 +1,213 @@
+#include "render/render_driver.h"
+#include "render/render_report.h"
+#include "render_test_support.h"
+
+namespace verdigo::test {
+namespace {
+
+using RenderLifecycle = RenderTest;
+
+TEST_F(RenderLifecycle, SkippedInstanceLeavesAGapInIds)
+{
+    AddSource(L"A");
+    HostNode* gone = AddSource(L"Gone");
+    const int sources[] = {0, 0, 1, 0, 0};
+    for (int i = 0; i < 5; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), sources[i]);
+    core.DeleteNode(gone);
+
+    MPRenderInstance* ri = NewInstance();
+    ri->frameBegin(0, &setup.core);
+    ASSERT_EQ(ri->createdInstances.size(), 4u);
+    const int expectedIds[] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ri->getSubInstance(i)->instanceID, expectedIds[i]);
+        EXPECT_EQ(ri->createdInstances[static_cast<size_t>(i)].instanceIndex, expectedIds[i]);
+        EXPECT_EQ(ri->getSubInstance(i)->instanceTag, -1);
+    }
+    EndRender(ri);
+}
+
+Matrix3 ShearedNodeTM()
+{
+    Matrix3 shear(1);
+    shear.SetRow(1, Point3(0.5f, 1, 0));
+    return shear * ScaleMatrix(Point3(1, 1, 3)) * RotateXMatrix(0.3f) * TransMatrix(Point3(-4, 0, 9));
+}
+
+TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrPosition)
+{
+    struct Case {
+        const char* name;
+        Matrix3 nodeTM;
+        Point3 stretch[3];  // the expected scale-and-shear rows
+    };
+    const Case cases[] = {
+        {"scale (2, 1, 1), 90 degrees about Z, moved",
+         ScaleMatrix(Point3(2, 1, 1)) * RotateZMatrix(1.5707963f) * TransMatrix(Point3(50, 60, 70)),
+         {Point3(2, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)}},
+        {"y sheared over x, z scaled 3, rotated about X, moved", ShearedNodeTM(),
+         {Point3(1, 0, 0), Point3(0.5f, 1, 0), Point3(0, 0, 3)}},
+    };
+    InstanceRecord painted;
+    painted.tm = RotateZMatrix(0.5f) * ScaleMatrix(Point3(1.5f, 1.5f, 1.5f)) * TransMatrix(Point3(3, 4, 5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostNode* source = AddSource(L"Stretched", c.nodeTM);
+        source->SetMtl(materials.Material("Bronze"));
+        painted.sourceIndex = static_cast<int>(object->sourceHandles.size()) - 1;
+        object->instances.assign(1, painted);
+
+        MPRenderInstance* ri = NewInstance();
+        ri->frameBegin(0, &setup.core);
+        ASSERT_EQ(ri->getNumSubInstances(), 1);
+        HostMeshRenderInstance* rendered = HostInstance(ri->getSubInstance(0));
+        ASSERT_NE(rendered, nullptr);
+        ASSERT_TRUE(rendered->fromInstancer);
+        const VUtils::Vector4f* rows[4] = {&rendered->transform.axes[0], &rendered->transform.axes[1],
+                                           &rendered->transform.axes[2], &rendered->transform.offs};
+        for (int r = 0; r < 4; ++r) {
+            const Point3 expected = r == 3 ? painted.tm.GetRow(3)
+                                           : painted.tm.GetRow(0) * c.stretch[r].x +
+                                                 painted.tm.GetRow(1) * c.stretch[r].y +
+                                                 painted.tm.GetRow(2) * c.stretch[r].z;
+            EXPECT_NEAR(rows[r]->x, expected.x, 1e-5f) << "row " << r;
+            EXPECT_NEAR(rows[r]->y, expected.y, 1e-5f) << "row " << r;
+            EXPECT_NEAR(rows[r]->z, expected.z, 1e-5f) << "row " << r;
+            EXPECT_EQ(rows[r]->w, rows[r]->z);
+        }
+        EXPECT_EQ(rendered->material, materials.Material("Bronze"));
+        EXPECT_EQ(rendered->timeStart, 0.0);
+        EXPECT_EQ(rendered->instancerContext, &setup.instancerContext);
+        EndRender(ri);
+    }
+}
+
+TEST_F(RenderLifecycle, FirstInstancePerSourceIsHandedToLaterOnes)
+{
+    AddSource(L"A");
+    AddSource(L"B");
+    const int sources[] = {0, 1, 0, 1, 0};
+    for (int i = 0; i < 5; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), sources[i]);
+    MPRenderInstance* ri = NewInstance();
+    ri->frameBegin(0, &setup.core);
+    ASSERT_EQ(ri->getNumSubInstances(), 5);
+    for (int i = 0; i < 5; ++i) {
+        HostMeshRenderInstance* rendered = HostInstance(ri->getSubInstance(i));
+        VUtils::VRenderInstance* first = i < 2 ? nullptr : ri->getSubInstance(sources[i]);
+        EXPECT_EQ(rendered->firstSibling, first) << i;
+        EXPECT_EQ(rendered->hadSibling, first ? 1 : 0) << i;
+    }
+    EndRender(ri);
+}
+
+TEST_F(RenderLifecycle, OwnedSourceObjectsAreDeletedSharedOnesKept)
+{
+    AddSource(L"A");
+    AddPainted(Point3(0, 0, 0), 0);
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        setup.context.keepMeshObjects = keep;
+        const int before = HostMeshRenderObject::LiveCount();
+        MPRenderInstance* ri = NewInstance();
+        ri->frameBegin(0, &setup.core);
+        auto* renderObject = static_cast<HostMeshRenderObject*>(ri->sourceRecords[0].renderObject);
+        EXPECT_EQ(ri->sourceRecords[0].renderObjectShared, keep ? 1 : 0);
+        EXPECT_EQ(renderObject->renderBegins, 1);
+        EXPECT_EQ(renderObject->frameBegins, 1);
+        if (keep) {
+            ri->frameEnd(&setup.core);
+            EXPECT_EQ(renderObject->frameEnds, 1);
+            EXPECT_EQ(renderObject->renderEnds, 1);
+        }
+        EndRender(ri);
+        EXPECT_EQ(HostMeshRenderObject::LiveCount(), before + (keep ? 1 : 0));
+        Geometry()->clearSnapshot();
+    }
+}
+
+TEST_F(RenderLifecycle, FirstFrameUsesTheObjectsAcquiredAtCreation)
+{
+    AddSource(L"A");
+    AddSource(L"B");
+    AddPainted(Point3(0, 0, 0), 0);
+    MPRenderInstance* ri = NewInstance();
+    EXPECT_TRUE(ri->objectsFresh);
+    EXPECT_EQ(setup.context.lookups, 2);
+    ri->frameBegin(0, &setup.core);
+    EXPECT_FALSE(ri->objectsFresh);
+    EXPECT_EQ(setup.context.lookups, 2) << "no second acquisition in the first frame";
+    ri->frameEnd(&setup.core);
+    ri->frameBegin(160, &setup.core);
+    EXPECT_EQ(setup.context.lookups, 4) << "later frames acquire anew";
+    EXPECT_EQ(ri->sourceRecords[0].tmTime, 160);
+    EndRender(ri);
+}
+
+TEST_F(RenderLifecycle, SourceWithRenderIdZeroGetsAFreshOne)
+{
+    HostNode* source = AddSource(L"A");
+    AddPainted(Point3(0, 0, 0), 0);
+    ASSERT_EQ(source->GetRenderID(), 0);
+    MPRenderInstance* ri = NewInstance();
+    ri->frameBegin(0, &setup.core);
+    EXPECT_NE(source->GetRenderID(), 0);
+    EXPECT_EQ(ri->getSubInstance(0)->renderID, source->GetRenderID());
+    EXPECT_EQ(ri->getSubInstanceRenderID(0), source->GetRenderID());
+    EndRender(ri);
+}
+
+TEST_F(RenderLifecycle, NullNodeGivesIdentityTransforms)
+{
+    AddSource(L"A");
+    AddPainted(Point3(0, 0, 0), 0);
+    auto* ri = static_cast<MPRenderInstance*>(Geometry()->newRenderInstance(nullptr, &setup.core, 3));
+    ri->frameBegin(0, &setup.core);
+    EXPECT_TRUE(ri->objToWorld == Matrix3(1));
+    const VUtils::VRayTransform* both[2] = {&ri->objToWorldRows, &ri->worldToObjRows};
+    for (const VUtils::VRayTransform* tm : both) {
+        EXPECT_EQ(tm->axes[0].x, 1.0f);
+        EXPECT_EQ(tm->axes[1].y, 1.0f);
+        EXPECT_EQ(tm->axes[2].z, 1.0f);
+        EXPECT_EQ(tm->axes[0].y, 0.0f);
+        EXPECT_EQ(tm->offs.x, 0.0f);
+    }
+    EXPECT_EQ(ri->mesh, &ri->emptyRenderMesh);
+    EXPECT_EQ(ri->instanceFlags & VUtils::RI_FRAME_ACTIVE, VUtils::RI_FRAME_ACTIVE);
+    EndRender(ri);
+}
+
+TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)
+{
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
+    AddSource(L"B");
+    for (int i = 0; i < 6; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), i % 2);
+    AddNode(L"Verdigo002", object);  // a second node sharing the object
+    const int liveObjects = HostMeshRenderObject::LiveCount();
+    const int liveInstances = HostMeshRenderInstance::LiveCount();
+
+    RenderDriver driver(core, setup, materials);
+    const RenderReport report = driver.Render({0, 160, 320});
+    ASSERT_EQ(report.frames.size(), 3u);
+    for (const FrameReport& frame : report.frames) {
+        EXPECT_EQ(frame.instances.size(), 6u) << "one render instance for both nodes";
+        EXPECT_EQ(frame.shading.unanswered, 0);
+        EXPECT_EQ(frame.shading.roundTripMismatches, 0);
+        EXPECT_EQ(frame.shading.subInstanceMismatches, 0);
+        EXPECT_EQ(frame.shading.subInstancesSeen, 6 * kThreads);
+    }
+    EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects);
+    EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
+    EXPECT_FALSE(Geometry()->snapshot.valid);
+
+    const nlohmann::json json = RenderReportJson(report);
+    const nlohmann::json& first = json["frames"][1]["instances"][0];
+    EXPECT_EQ(json["frames"][1]["time"], 160);
+    EXPECT_EQ(first["id"], 0);
+    EXPECT_EQ(first["source"], "A");
+    EXPECT_EQ(first["material"], "Bronze");
+    EXPECT_TRUE(json["frames"][1]["instances"][1]["material"].is_null());
+    EXPECT_EQ(first["transform"][3], nlohmann::json({0.0, 0.0, 0.0}));
+}
+
+} // namespace
+} // namespace verdigo::test

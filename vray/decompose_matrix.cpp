@@ -1,0 +1,150 @@
+#include "decompose_matrix.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+const float kSnapEps = 1e-6f;
+const double kGimbalEps = 1e-6;
+// A row whose part independent of the rows before it is this small, relative to the row, is degenerate:
+// such a residual is rounding noise, and dividing by it would blow up.
+const float kDependentRow = 16.0f * FLT_EPSILON;
+
+struct Vec {
+    float x, y, z;
+};
+
+Vec Row(const float rows[9], int i)
+{
+    return Vec{rows[3 * i], rows[3 * i + 1], rows[3 * i + 2]};
+}
+
+float Dot(const Vec& a, const Vec& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec Cross(const Vec& a, const Vec& b)
+{
+    return Vec{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vec Minus(const Vec& a, float s, const Vec& b)
+{
+    return Vec{a.x - s * b.x, a.y - s * b.y, a.z - s * b.z};
+}
+
+Vec Scaled(const Vec& a, float s)
+{
+    return Vec{a.x * s, a.y * s, a.z * s};
+}
+
+float Length(const Vec& a)
+{
+    return std::sqrt(Dot(a, a));
+}
+
+float SnapSmall(float value)
+{
+    return std::fabs(value) < kSnapEps ? 0.0f : value;
+}
+
+float SnapUnit(float value)
+{
+    if (std::fabs(std::fabs(value) - 1.0f) < kSnapEps) return value < 0.0f ? -1.0f : 1.0f;
+    return value;
+}
+
+// One Gram-Schmidt step: the unit direction of `residual` and its length, or no direction (length 0)
+// when the residual is degenerate against `row`.
+struct Axis {
+    Vec dir{0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+    bool found = false;
+};
+
+Axis AxisOf(const Vec& residual, const Vec& row)
+{
+    Axis axis;
+    const float length = Length(residual);
+    if (!(length > kDependentRow * Length(row)) || !std::isfinite(length)) return axis;
+    axis.dir = Scaled(residual, 1.0f / length);
+    axis.length = length;
+    axis.found = true;
+    return axis;
+}
+
+// Any unit vector perpendicular to the unit vector a.
+Vec Perpendicular(const Vec& a)
+{
+    const Vec helper = std::fabs(a.x) < 0.9f ? Vec{1.0f, 0.0f, 0.0f} : Vec{0.0f, 1.0f, 0.0f};
+    const Vec c = Cross(a, helper);
+    return Scaled(c, 1.0f / Length(c));
+}
+
+// Gives the degenerate axes directions that complete a right-handed orthonormal basis.
+void CompleteBasis(Axis& x, Axis& y, Axis& z)
+{
+    if (!x.found && !y.found && !z.found) {
+        x.dir = Vec{1.0f, 0.0f, 0.0f};
+        x.found = true;
+    }
+    if (x.found && !y.found && !z.found) { y.dir = Perpendicular(x.dir); y.found = true; }
+    if (y.found && !z.found && !x.found) { z.dir = Perpendicular(y.dir); z.found = true; }
+    if (z.found && !x.found && !y.found) { x.dir = Perpendicular(z.dir); x.found = true; }
+    if (!x.found) x.dir = Cross(y.dir, z.dir);
+    if (!y.found) y.dir = Cross(z.dir, x.dir);
+    if (!z.found) z.dir = Cross(x.dir, y.dir);
+}
+
+} // namespace
+
+void decomposeMatrix(const float rows[9], float rotation[3], float scale[3], float shear[3])
+{
+    const Vec r0 = Row(rows, 0);
+    const Vec r1 = Row(rows, 1);
+    const Vec r2 = Row(rows, 2);
+
+    Axis x = AxisOf(r0, r0);
+    float hxy = x.found ? SnapSmall(Dot(x.dir, r1)) : 0.0f;
+    Axis y = AxisOf(Minus(r1, hxy, x.dir), r1);
+    float hxz = x.found ? SnapSmall(Dot(x.dir, r2)) : 0.0f;
+    const Vec r2a = Minus(r2, hxz, x.dir);
+    float hyz = y.found ? SnapSmall(Dot(y.dir, r2a)) : 0.0f;
+    Axis z = AxisOf(Minus(r2a, hyz, y.dir), r2);
+
+    float sx = x.length, sy = y.length, sz = z.length;
+    hxy = y.found ? hxy / sy : 0.0f;
+    hxz = z.found ? hxz / sz : 0.0f;
+    hyz = z.found ? hyz / sz : 0.0f;
+    CompleteBasis(x, y, z);
+
+    Vec ux = x.dir, uy = y.dir, uz = z.dir;
+    if (!(Dot(ux, Cross(uy, uz)) >= 0.0f)) {
+        sx = -sx; sy = -sy; sz = -sz;
+        ux = Scaled(ux, -1.0f); uy = Scaled(uy, -1.0f); uz = Scaled(uz, -1.0f);
+    }
+
+    // Rounding can push a unit component just past 1; asin would give NaN there.
+    float ry = std::asin(std::fmin(1.0f, std::fmax(-1.0f, -ux.z)));
+    float rx = 0.0f;
+    float rz = 0.0f;
+    if (std::fabs(static_cast<double>(std::cos(ry))) > kGimbalEps) {
+        rx = std::atan2(uy.z, uz.z);
+        rz = std::atan2(ux.y, ux.x);
+    } else {
+        rx = std::atan2(uy.x, uy.y);
+    }
+
+    rx = SnapSmall(rx);
+    sx = SnapUnit(sx);
+    ry = SnapSmall(ry);
+    sy = SnapUnit(sy);
+    rz = SnapSmall(rz);
+    sz = SnapUnit(sz);
+
+    rotation[0] = rx; rotation[1] = ry; rotation[2] = rz;
+    scale[0] = sx; scale[1] = sy; scale[2] = sz;
+    shear[0] = hxy; shear[1] = hxz; shear[2] = hyz;
+}
