@@ -96,14 +96,28 @@ private:
         return std::wstring(token.text.begin(), token.text.end());
     }
 
-    // number := operand { ('|' | '+' | '-' | '&') operand }
+    // The C operators the compiler accepts, with C's precedence: | below & below + and -.
     long long Number()
     {
+        long long value = Conjunction();
+        while (Accept("|")) value |= Conjunction();
+        return value;
+    }
+
+    long long Conjunction()
+    {
+        long long value = Sum();
+        while (Accept("&")) value &= Sum();
+        return value;
+    }
+
+    long long Sum()
+    {
         long long value = Operand();
-        while (IsPunctuation("|") || IsPunctuation("+") || IsPunctuation("-") || IsPunctuation("&")) {
-            const std::string op = Next().text;
+        while (IsPunctuation("+") || IsPunctuation("-")) {
+            const bool add = Next().text == "+";
             const long long right = Operand();
-            value = op == "|" ? (value | right) : op == "+" ? value + right : op == "-" ? value - right : (value & right);
+            value = add ? value + right : value - right;
         }
         return value;
     }
@@ -134,7 +148,7 @@ private:
         do {
             const bool clear = IsKeyword("NOT");
             if (clear) Next();
-            const long long term = Operand();
+            const long long term = Conjunction();
             value = clear ? (value & ~term) : (value | term);
         } while (Accept("|"));
         return static_cast<DWORD>(value);
