@@ -50,7 +50,7 @@ int VisitModule(dl_phdr_info* info, size_t, void* searchPointer) {
 
 struct NoteSearch {
   HMODULE wantedBase;
-  void (*visit)(const void* notes, size_t size, size_t alignment, void* context);
+  win32::NoteSegmentVisitor visit;
   void* context;
   bool found = false;
 };
@@ -118,7 +118,7 @@ bool ModulePath(HMODULE module, char (&path)[PATH_MAX]) {
   return true;
 }
 
-bool VisitNoteSegments(HMODULE module, void (*visit)(const void* notes, size_t size, size_t alignment, void* context), void* context) {
+bool VisitNoteSegments(HMODULE module, NoteSegmentVisitor visit, void* context) {
   NoteSearch search{module, visit, context};
   dl_iterate_phdr(VisitModuleNotes, &search);
   return search.found;
