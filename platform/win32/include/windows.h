@@ -7,5 +7,7 @@
 #include "win32/errors.h"
 #include "win32/exceptions.h"
 #include "win32/modules.h"
+#include "win32/resources.h"
 #include "win32/sync.h"
 #include "win32/user32.h"
+#include "win32/window_styles.h"
