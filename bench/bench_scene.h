@@ -8,18 +8,24 @@
 #include "object/verdigo_tool_object.h"
 #include "plugin/class_desc.h"
 
+// The log goes to a folder of its own, as in any host run.
+inline void MapBenchDriveC()
+{
+    static const bool mapped = [] {
+        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
+        const std::string root = mkdtemp(pattern);
+        mkdir((root + "/temp").c_str(), 0755);
+        Win32SetDriveRoot('C', root.c_str());
+        return true;
+    }();
+    (void)mapped;
+}
+
 class BenchScene {
 public:
     BenchScene()
     {
-        static const bool mapped = [] {
-            char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-            const std::string root = mkdtemp(pattern);
-            mkdir((root + "/temp").c_str(), 0755);
-            Win32SetDriveRoot('C', root.c_str());
-            return true;
-        }();
-        (void)mapped;
+        MapBenchDriveC();
         object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
         node = core.AddNode(L"Verdigo001", object);
     }

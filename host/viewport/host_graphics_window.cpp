@@ -39,6 +39,24 @@ GraphicsCall& HostGraphicsWindow::Record(GraphicsCall::Kind kind)
     return calls_.back();
 }
 
+GraphicsCall& HostGraphicsWindow::RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es)
+{
+    GraphicsCall& call = Record(kind);
+    call.vertexColors = rgb != nullptr;
+    call.edgeFlags = es != nullptr;
+    call.closed = closed != 0;
+    return call;
+}
+
+void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es,
+                                     const std::function<void(int, int, const Point3&)>& draw) const
+{
+    const int edges = closed ? ct : ct - 1;
+    for (int i = 0; i < edges; ++i) {
+        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? rgb[i] : lineColor_);
+    }
+}
+
 void HostGraphicsWindow::setRndLimits(DWORD limits)
 {
     Record(GraphicsCall::Kind::SetRndLimits).limits = limits;
@@ -100,17 +118,11 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Poi
 
 void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::Polyline);
+    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es);
     call.points.assign(xyz, xyz + std::max(ct, 0));
-    call.vertexColors = rgb != nullptr;
-    call.edgeFlags = es != nullptr;
-    call.closed = closed != 0;
-    const int segments = closed ? ct : ct - 1;
-    for (int i = 0; i < segments; ++i) {
-        if (es && !es[i]) continue;
-        const int j = (i + 1) % ct;
-        Segment(ToCamera(xyz[i]), ToCamera(xyz[j]), rgb ? rgb[i] : lineColor_);
-    }
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
+        Segment(ToCamera(xyz[i]), ToCamera(xyz[j]), color);
+    });
 }
 
 void HostGraphicsWindow::marker(Point3* xyz, MarkerType type)
@@ -175,16 +187,11 @@ DWORD HostGraphicsWindow::wTransPoint(const Point3* in, IPoint3* out)
 
 void HostGraphicsWindow::wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed, int* es)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::WPolyline);
+    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::WPolyline, rgb, closed, es);
     call.windowPoints.assign(xyz, xyz + std::max(ct, 0));
-    call.vertexColors = rgb != nullptr;
-    call.edgeFlags = es != nullptr;
-    call.closed = closed != 0;
-    const int segments = closed ? ct : ct - 1;
-    for (int i = 0; i < segments; ++i) {
-        if (es && !es[i]) continue;
-        WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[(i + 1) % ct]), rgb ? rgb[i] : lineColor_);
-    }
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
+        WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[j]), color);
+    });
 }
 
 void HostGraphicsWindow::wMarker(IPoint3* xyz, MarkerType type)

@@ -4,6 +4,7 @@
 // markers by type, lit filled polygons hidden by depth) and, in a pick pass (GW_PICK with a hit region installed),
 // draws nothing but sets the hit code when drawn geometry meets the region.
 #include <gfx.h>
+#include <functional>
 #include <vector>
 
 #include "viewport/raster_image.h"
@@ -67,6 +68,10 @@ private:
     void WindowSegment(const Point3& a, const Point3& b, const Point3& color);
     void Marker(const Point3& window, MarkerType type, const Point3& color);
     GraphicsCall& Record(GraphicsCall::Kind kind);
+    GraphicsCall& RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es);
+    // Every visible edge of a polyline of ct points: its two point indices and its colour.
+    void ForEachEdge(int ct, Point3* rgb, int closed, int* es,
+                     const std::function<void(int, int, const Point3&)>& draw) const;
 
     ViewProjection projection_;
     RasterImage* image_;
