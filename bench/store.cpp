@@ -10,23 +10,11 @@
 #include "io/chunk_stream.h"
 #include "object/verdigo_tool_object.h"
 #include "plugin/class_desc.h"
+#include "bench_scene.h"
 
 namespace {
 
 const float kSpacing = 40.0f;
-
-// The log goes to a folder of its own, as in any host run.
-void MapDriveC()
-{
-    static const bool mapped = [] {
-        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-        const std::string root = mkdtemp(pattern);
-        mkdir((root + "/temp").c_str(), 0755);
-        Win32SetDriveRoot('C', root.c_str());
-        return true;
-    }();
-    (void)mapped;
-}
 
 // Instances spread over a square of ground about one spacing apart, as brush painting leaves them.
 std::vector<InstanceRecord> PaintedInstances(size_t count)
@@ -46,7 +34,7 @@ class Scene {
 public:
     Scene()
     {
-        MapDriveC();
+        MapBenchDriveC();
         object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
         core.AddNode(L"Verdigo001", object);
     }

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "commands/creation_commands.h"
+#include "commands/display_commands.h"
+#include "commands/export_commands.h"
 #include "commands/instance_commands.h"
 #include "commands/object_commands.h"
 #include "commands/surface_commands.h"
@@ -21,6 +23,8 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterCreationCommands(registry, session);
     host::RegisterInstanceCommands(registry, session);
     host::RegisterRenderCommands(registry, session);
+    host::RegisterDisplayCommands(registry, session);
+    host::RegisterExportCommands(registry, session);
 }
 
 } // namespace verdigo::cli

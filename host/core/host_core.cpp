@@ -18,9 +18,10 @@ HostCore::~HostCore()
     SetParamBlockFactory(nullptr);
 }
 
-void HostCore::RedrawViews(TimeValue, DWORD, ReferenceTarget*)
+void HostCore::RedrawViews(TimeValue t, DWORD, ReferenceTarget*)
 {
     ++redrawCount_;
+    if (redrawHandler_) redrawHandler_(t);
 }
 
 INode* HostCore::GetINodeByHandle(ULONG handle)

@@ -1,5 +1,6 @@
 #pragma once
 // The headless host's core interface: the scene's nodes by handle, the current time, and redraw counting.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
 
     void SetTime(TimeValue t) { time_ = t; }
     int RedrawCount() const { return redrawCount_; }
+    // Called by every RedrawViews with its time: the owner of the viewports redraws them.
+    void SetRedrawHandler(std::function<void(TimeValue)> handler) { redrawHandler_ = std::move(handler); }
 
     // Adds a node under the root. Handles are never reused within a session.
     HostNode* AddNode(const std::wstring& name, Object* object);
@@ -41,6 +44,7 @@ public:
 private:
     TimeValue time_ = 0;
     int redrawCount_ = 0;
+    std::function<void(TimeValue)> redrawHandler_;
     ULONG nextHandle_ = 1;
     std::unique_ptr<HostNode> root_;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes_;

@@ -1,32 +1,30 @@
 #include "viewport/host_viewport.h"
 
 #include <cmath>
+#include <functional>
 
 namespace verdigo::host {
 
 namespace {
-const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 const float kParallelToPlane = 1e-6f;
+
+void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
+{
+    if (!node) return;
+    visit(node);
+    for (int i = 0; i < node->NumberOfChildren(); ++i) ForEachNode(node->GetChildNode(i), visit);
+}
 } // namespace
+
+HostViewport::HostViewport(const Camera& camera)
+    : camera_(camera), projection_(camera), image_(camera.width, camera.height), window_(projection_, &image_)
+{
+    image_.Clear(kViewportBackground);
+}
 
 void HostViewport::MapScreenToWorldRay(float sx, float sy, Ray& ray)
 {
-    const Point3 forward = Normalize(camera_.target - camera_.position);
-    const Point3 right = Normalize(forward ^ camera_.up);
-    const Point3 up = right ^ forward;
-    const float aspect = static_cast<float>(camera_.width) / static_cast<float>(camera_.height);
-    // Window point as -1..1 across and up.
-    const float across = 2.0f * sx / static_cast<float>(camera_.width) - 1.0f;
-    const float upwards = 1.0f - 2.0f * sy / static_cast<float>(camera_.height);
-    if (camera_.orthoWidth > 0.0f) {
-        const float halfWidth = camera_.orthoWidth * 0.5f;
-        ray.p = camera_.position + right * (across * halfWidth) + up * (upwards * halfWidth / aspect);
-        ray.dir = forward;
-        return;
-    }
-    const float halfHeight = std::tan(camera_.fovDegrees * kDegreesToRadians * 0.5f);
-    ray.p = camera_.position;
-    ray.dir = Normalize(forward + right * (across * halfHeight * aspect) + up * (upwards * halfHeight));
+    ray = projection_.RayThrough(sx, sy);
 }
 
 Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
@@ -40,6 +38,30 @@ Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
     }
     const Point3 hit = ray.p + ray.dir * distance;
     return Point3(hit.x, hit.y, 0.0f);
+}
+
+void HostViewport::Redraw(INode* root, TimeValue t)
+{
+    image_.Clear(kViewportBackground);
+    window_.ClearCalls();
+    window_.Reset();
+    ForEachNode(root, [&](INode* node) {
+        if (Object* object = node->GetObjectRef()) object->Display(t, node, this, 0);
+    });
+}
+
+std::vector<NodeHit> HostViewport::Pick(INode* root, TimeValue t, IPoint2 point)
+{
+    std::vector<NodeHit> hits;
+    window_.Reset();
+    ForEachNode(root, [&](INode* node) {
+        Object* object = node->GetObjectRef();
+        if (!object) return;
+        if (const int code = object->HitTest(t, node, HITTYPE_POINT, 0, 0, &point, this)) hits.push_back({node, code});
+    });
+    window_.Reset();
+    closestHit_ = hits.empty() ? nullptr : hits.front().node;
+    return hits;
 }
 
 } // namespace verdigo::host
