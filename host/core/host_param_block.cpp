@@ -77,7 +77,7 @@ IOResult HostParamBlock::Save(ISave* isave)
     isave->BeginChunk(kValuesChunk);
     for (size_t k = 0; k < desc_->paramdefs.size(); ++k) {
         const ParamDef& def = desc_->paramdefs[k];
-        StoredValue value{def.id, static_cast<uint32_t>(def.type), 0};
+        StoredValue value{static_cast<uint32_t>(def.id), static_cast<uint32_t>(def.type), 0};
         if (def.type == TYPE_FLOAT) {
             std::memcpy(&value.bits, &slots_[k].f, sizeof(float));
         } else {
