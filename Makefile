@@ -37,5 +37,12 @@ fuzz:
 	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build/fuzz/$$name.log; \
 	done
 
+# The tests that run several threads, under ThreadSanitizer (its own build: it cannot share one with ASan).
+TSAN_TESTS ?= ^(DebugLog|RenderThreads|RenderThreadsScene|Win32CriticalSection|Win32Interlocked|Win32Thread)\.
+tsan:
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
+	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 clean:
 	rm -rf build out
