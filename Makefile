@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 OUT ?= out/demo
 
-.PHONY: demo test release windows bench clean
+.PHONY: demo test release windows windows-check bench clean
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -22,6 +22,10 @@ bench: release
 windows:
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/windows -j $(JOBS)
+
+# Loads the Windows module under Wine (package wine64) and checks it from a Windows test program.
+windows-check: windows
+	tests/windows/run_wine_smoke.sh
 
 clean:
 	rm -rf build out
