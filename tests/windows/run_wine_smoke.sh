@@ -45,8 +45,6 @@ stop_server() {
 trap stop_server EXIT
 start_server
 
-# The first Wine call creates the prefix. No display is needed (null graphics driver) and a crash ends the
-# process instead of opening the crash dialog.
 # Prefix creation talks a lot on stderr; its output is shown only when a step fails.
 SETUP_LOG=$PWD/build/windows/wine-setup.log
 : >"$SETUP_LOG"
@@ -54,6 +52,8 @@ setup_step() {
   timeout "$SETUP_TIMEOUT" "$WINE" "$@" >>"$SETUP_LOG" 2>&1 ||
     { echo "run_wine_smoke: 'wine $*' failed:" >&2; cat "$SETUP_LOG" >&2; exit 2; }
 }
+# The first Wine call creates the prefix. No display is needed (null graphics driver) and a crash ends the
+# process instead of opening the crash dialog.
 setup_step reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
 setup_step reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
 # Creating the prefix started the desktop process before the driver setting existed, and it would serve every
