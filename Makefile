@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 OUT ?= out/demo
 
-.PHONY: demo test release windows bench fuzz tsan clean
+.PHONY: demo test release windows windows-check bench fuzz tsan clean
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -43,6 +43,10 @@ tsan:
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
 	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Loads the Windows module under Wine (package wine64) and checks it from a Windows test program.
+windows-check: windows
+	tests/windows/run_wine_smoke.sh
 
 clean:
 	rm -rf build out
