@@ -15,9 +15,8 @@ namespace {
 
 using script::Command;
 
-// The session's viewports by name and the creation that runs, if any.
+// The creation that runs, if any.
 struct CreationState {
-    std::map<std::string, std::unique_ptr<HostViewport>> viewports;
     std::unique_ptr<CreationMode> creation;
 };
 
@@ -34,7 +33,7 @@ IPoint2 WindowPoint(const Command& c, size_t index)
     }
 }
 
-void AddViewport(CreationState& state, const Command& c)
+void AddViewport(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
     c.RejectUnknownNamed({"eye", "target", "up", "fov", "ortho", "width", "height"});
@@ -50,7 +49,11 @@ void AddViewport(CreationState& state, const Command& c)
     if (Length(Normalize(camera.target - camera.position) ^ camera.up) < 1e-6f) {
         throw script::ScriptError("viewport: the view direction needs an up vector across it");
     }
-    state.viewports[c.Text(0, "name")] = std::make_unique<HostViewport>(camera);
+    try {
+        session.Core().Viewports().Add(c.Text(0, "name"), camera);
+    } catch (const std::invalid_argument& error) {
+        throw script::ScriptError(std::string("viewport: ") + error.what());
+    }
 }
 
 CreationMode& Running(CreationState& state, const Command& c)
@@ -64,10 +67,10 @@ CreationMode& Running(CreationState& state, const Command& c)
 void StartCreation(Session& session, CreationState& state, const Command& c)
 {
     c.RequireArgCount(1);
-    const auto viewport = state.viewports.find(c.Text(0, "viewport"));
-    if (viewport == state.viewports.end()) throw script::ScriptError("create-start: no viewport named " + c.Text(0));
+    HostViewport* viewport = session.Core().Viewports().Find(c.Text(0, "viewport"));
+    if (!viewport) throw script::ScriptError("create-start: no viewport named " + c.Text(0));
     try {
-        state.creation = std::make_unique<CreationMode>(session.Core(), session.ScatterClass(), *viewport->second);
+        state.creation = std::make_unique<CreationMode>(session.Core(), session.ScatterClass(), *viewport);
     } catch (const std::runtime_error& error) {
         throw script::ScriptError(std::string("create-start: ") + error.what());
     }
@@ -92,7 +95,7 @@ void RegisterCreationCommands(script::CommandRegistry& registry, Session* sessio
     auto state = std::make_shared<CreationState>();
     registry.Register("viewport",
                       "viewport NAME [eye=X,Y,Z] [target=X,Y,Z] [up=X,Y,Z] [fov=DEGREES | ortho=WIDTH] [width=W] [height=H]",
-                      [state](const Command& c) { AddViewport(*state, c); });
+                      [session](const Command& c) { AddViewport(*session, c); });
     registry.Register("create-start", "create-start VIEWPORT  (creation mode for a new scatter object)",
                       [session, state](const Command& c) { StartCreation(*session, *state, c); });
     registry.Register("create-move", "create-move X,Y  (cursor move in the creation's viewport)",

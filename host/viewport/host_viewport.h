@@ -4,6 +4,12 @@
 #include <max.h>
 #include <viewexp.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "viewport/viewport_graphics_window.h"
+
 namespace verdigo::host {
 
 struct Camera {
@@ -18,13 +24,20 @@ struct Camera {
     int height = 480;
 };
 
+// The window class of viewport windows: a press in one makes its viewport the active one and gives it the focus.
+extern const wchar_t* const kViewportWindowClass;
+
 class HostViewport : public ViewExp {
 public:
-    explicit HostViewport(const Camera& camera) : camera_(camera) {}
+    // The viewport shows in a window of the camera's size at `origin` of the parent's client area (a WS_CHILD
+    // window), or of the screen without a parent.
+    explicit HostViewport(const Camera& camera, HWND parent = nullptr, POINT origin = POINT{0, 0});
+    ~HostViewport() override;
+    HostViewport(const HostViewport&) = delete;
+    HostViewport& operator=(const HostViewport&) = delete;
 
     bool IsAlive() const override { return alive_; }
-    // No drawing surface yet: callers that draw must check for null.
-    GraphicsWindow* getGW() override { return nullptr; }
+    GraphicsWindow* getGW() override { return &graphicsWindow_; }
     // The ray through the window point onto z = 0 (the plane matrix is not used). A ray that runs parallel to the
     // plane or away from it gives the point of the plane below the camera's target distance along the ray.
     Point3 SnapPoint(const IPoint2& in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0) override;
@@ -32,12 +45,27 @@ public:
     void MapScreenToWorldRay(float sx, float sy, Ray& ray) override;
     INode* GetClosestHit() override { return nullptr; }
 
+    // The window point where the world point shows (the inverse of MapScreenToWorldRay); false for a point behind
+    // a perspective camera.
+    bool MapWorldToScreen(const Point3& world, IPoint2& window) const;
+
     void Close() { alive_ = false; }
     const Camera& GetCamera() const { return camera_; }
+    HWND Window() const { return window_; }
+    // The messages the viewport's window received, in order.
+    const std::vector<UINT>& ReceivedMessages() const { return received_; }
+    // Called when a press in the window asks for this viewport to become the active one.
+    void OnActivationRequest(std::function<void(HostViewport&)> request) { activationRequest_ = std::move(request); }
 
 private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     Camera camera_;
     bool alive_ = true;
+    HWND window_ = nullptr;
+    ViewportGraphicsWindow graphicsWindow_{nullptr};
+    std::vector<UINT> received_;
+    std::function<void(HostViewport&)> activationRequest_;
 };
 
 } // namespace verdigo::host
