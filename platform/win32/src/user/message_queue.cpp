@@ -60,9 +60,15 @@ bool Retrieve(MSG& out, HWND window, UINT filterMin, UINT filterMax, bool remove
     for (;;) {
         std::unique_lock<std::mutex> lock(queueMutex);
         std::deque<QueuedMessage>& queue = queues[GetCurrentThreadId()];
-        const auto found = std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& queued) {
-            return Matches(queued.msg, window, filterMin, filterMax);
+        // As on Windows, WM_QUIT comes only when nothing else waits.
+        auto found = std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& queued) {
+            return queued.msg.message != WM_QUIT && Matches(queued.msg, window, filterMin, filterMax);
         });
+        if (found == queue.end()) {
+            found = std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& queued) {
+                return Matches(queued.msg, window, filterMin, filterMax);
+            });
+        }
         if (found == queue.end()) {
             if (!wait) return false;
             posted.wait(lock);
