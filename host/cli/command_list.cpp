@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands/creation_commands.h"
+#include "commands/input_commands.h"
 #include "commands/instance_commands.h"
 #include "commands/object_commands.h"
 #include "commands/surface_commands.h"
@@ -21,6 +22,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterCreationCommands(registry, session);
     host::RegisterInstanceCommands(registry, session);
     host::RegisterRenderCommands(registry, session);
+    host::RegisterInputCommands(registry, session);
 }
 
 } // namespace verdigo::cli

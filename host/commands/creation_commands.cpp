@@ -20,17 +20,9 @@ struct CreationState {
     std::unique_ptr<CreationMode> creation;
 };
 
-// "X,Y" as a window point.
 IPoint2 WindowPoint(const Command& c, size_t index)
 {
-    const std::string text = c.Text(index, "window point");
-    const size_t comma = text.find(',');
-    try {
-        if (comma == std::string::npos) throw std::invalid_argument(text);
-        return IPoint2(std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1)));
-    } catch (const std::exception&) {
-        throw script::ScriptError(c.name + ": expected a window point X,Y, got \"" + text + "\"");
-    }
+    return ParseWindowPoint(c, c.Text(index, "window point"));
 }
 
 void AddViewport(Session& session, const Command& c)

@@ -19,3 +19,5 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
 // A key press (WM_KEYDOWN, WM_SYSKEYDOWN) or release (WM_KEYUP, WM_SYSKEYUP): the key state changes at once and
 // the message is queued for the focus window, or, with no focus, for the calling thread with no window.
 WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey);
+// How many hooks of the type (WH_MOUSE, WH_KEYBOARD) are installed for the thread.
+WINBASEAPI int Win32HookCount(int hookType, DWORD threadId);

@@ -1,5 +1,7 @@
 #include "hooks.h"
 
+#include <win32_host.h>
+
 #include <iterator>
 #include <list>
 #include <map>
@@ -142,3 +144,13 @@ WINBASEAPI LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam)
 }
 
 } // extern "C"
+
+WINBASEAPI int Win32HookCount(int hookType, DWORD threadId)
+{
+    std::lock_guard<std::mutex> lock(tableMutex);
+    const auto found = chains.find(ChainKey{threadId, hookType});
+    if (found == chains.end()) return 0;
+    int count = 0;
+    for (const Hook& hook : found->second.hooks) count += hook.removed ? 0 : 1;
+    return count;
+}
