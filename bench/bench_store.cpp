@@ -6,6 +6,7 @@
 #include <random>
 #include <sys/stat.h>
 
+#include "bench_drive.h"
 #include "core/host_core.h"
 #include "io/chunk_stream.h"
 #include "object/verdigo_tool_object.h"
@@ -15,18 +16,6 @@ namespace {
 
 const float kSpacing = 40.0f;
 
-// The log goes to a folder of its own, as in any host run.
-void MapDriveC()
-{
-    static const bool mapped = [] {
-        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-        const std::string root = mkdtemp(pattern);
-        mkdir((root + "/temp").c_str(), 0755);
-        Win32SetDriveRoot('C', root.c_str());
-        return true;
-    }();
-    (void)mapped;
-}
 
 // Instances spread over a square of ground about one spacing apart, as brush painting leaves them.
 std::vector<InstanceRecord> PaintedInstances(size_t count)

@@ -7,6 +7,7 @@
 #include <random>
 #include <sys/stat.h>
 
+#include "bench_drive.h"
 #include "core/host_core.h"
 #include "object/verdigo_tool_object.h"
 #include "paint/paint_command_mode.h"
@@ -22,26 +23,6 @@ const float kTerrainSize = 1000.0f;
 const size_t kPresentInstances = 100000;
 const float kSpacing = 5.0f;
 
-void MapDriveC()
-{
-    static const bool mapped = [] {
-        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-        const std::string root = mkdtemp(pattern);
-        mkdir((root + "/temp").c_str(), 0755);
-        Win32SetDriveRoot('C', root.c_str());
-        return true;
-    }();
-    (void)mapped;
-}
-
-verdigo::host::Camera TopCamera()
-{
-    verdigo::host::Camera camera;
-    camera.position = Point3(0, 0, 500);
-    camera.up = Point3(0, 1, 0);
-    camera.orthoWidth = kTerrainSize;
-    return camera;
-}
 
 // A painted scene: a hilly terrain of about `triangles` triangles seen from above, one source, and 10^5 instances
 // on the terrain's left half; the right half is free for painting.
@@ -50,7 +31,7 @@ public:
     explicit PaintScene(int64_t triangles)
     {
         MapDriveC();
-        viewport = &core.Viewports().Add("Top", TopCamera());
+        viewport = &core.Viewports().Add("Top", verdigo::host::TopDownCamera(kTerrainSize));
         verdigo::host::TerrainSpec spec;
         spec.width = spec.length = kTerrainSize;
         spec.widthSegments = spec.lengthSegments =

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <win32_host.h>
 
+#include "bench_drive.h"
 #include "core/host_core.h"
 #include "object/verdigo_tool_object.h"
 #include "plugin/class_desc.h"
@@ -19,17 +20,6 @@ int SegmentsFor(int64_t triangles)
     return static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.0)));
 }
 
-void MapDriveC()
-{
-    static const bool mapped = [] {
-        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-        const std::string root = mkdtemp(pattern);
-        std::system(("mkdir -p " + root + "/temp").c_str());
-        Win32SetDriveRoot('C', root.c_str());
-        return true;
-    }();
-    (void)mapped;
-}
 
 struct Scene {
     Scene()

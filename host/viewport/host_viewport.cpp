@@ -29,6 +29,18 @@ float AspectOf(const Camera& camera)
 
 } // namespace
 
+Camera TopDownCamera(float worldWidth)
+{
+    Camera camera;
+    camera.position = Point3(0, 0, 500);
+    camera.target = Point3(0, 0, 0);
+    camera.up = Point3(0, 1, 0);
+    camera.orthoWidth = worldWidth;
+    camera.width = 640;
+    camera.height = 480;
+    return camera;
+}
+
 bool HostViewport::MapWorldToScreen(const Point3& world, IPoint2& window) const
 {
     const CameraFrame frame = FrameOf(camera_);

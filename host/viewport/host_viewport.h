@@ -24,6 +24,10 @@ struct Camera {
     int height = 480;
 };
 
+// A camera looking straight down onto z = 0 from 500 above (y up in the window), seeing `worldWidth` units across
+// a window of 640 x 480.
+Camera TopDownCamera(float worldWidth);
+
 // The window class of viewport windows: a press in one makes its viewport the active one and gives it the focus.
 extern const wchar_t* const kViewportWindowClass;
 

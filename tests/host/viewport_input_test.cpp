@@ -12,11 +12,7 @@ namespace {
 TEST(HostViewportWindow, WorldPointsMapBackToTheirWindowPoints)
 {
     Camera perspective;
-    Camera ortho;
-    ortho.position = Point3(0, 0, 500);
-    ortho.up = Point3(0, 1, 0);
-    ortho.orthoWidth = 640;
-    for (const Camera& camera : {perspective, ortho}) {
+    for (const Camera& camera : {perspective, TopDownCamera(640)}) {
         HostViewport viewport(camera);
         for (const IPoint2 window : {IPoint2(0, 0), IPoint2(320, 240), IPoint2(600, 17), IPoint2(13, 470)}) {
             Ray ray;

@@ -13,18 +13,6 @@ namespace verdigo::test {
 
 namespace {
 
-host::Camera TopCamera()
-{
-    host::Camera camera;
-    camera.position = Point3(0, 0, 500);
-    camera.target = Point3(0, 0, 0);
-    camera.up = Point3(0, 1, 0);
-    camera.orthoWidth = 640;
-    camera.width = 640;
-    camera.height = 480;
-    return camera;
-}
-
 // Leaves no button or modifier down for the next test; the point lies under no window.
 void ReleaseEverything()
 {
@@ -44,7 +32,7 @@ void PaintTest::SetUp()
 {
     PluginTest::SetUp();
     ReleaseEverything();
-    viewport = &core.Viewports().Add("Top", TopCamera());
+    viewport = &core.Viewports().Add("Top", host::TopDownCamera(640));
     host::TerrainSpec spec;
     spec.width = kTerrainSize;
     spec.length = kTerrainSize;
