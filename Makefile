@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 OUT ?= out/demo
 
-.PHONY: demo test release windows bench clean
+.PHONY: demo test release windows bench fuzz tsan clean
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -22,6 +22,27 @@ bench: release
 windows:
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/windows -j $(JOBS)
+
+# libFuzzer targets (clang): each runs FUZZ_SECONDS from its checked-in seeds; new inputs land in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@for source in fuzz/*.cpp; do \
+	  name=$$(basename $$source .cpp); mkdir -p build/fuzz/corpus/$$name; \
+	  echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
+	  build/fuzz/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name fuzz/corpus/$$name 2>build/fuzz/$$name.log || \
+	    { tail -n 60 build/fuzz/$$name.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build/fuzz/$$name.log; \
+	done
+
+# The tests that run several threads, under ThreadSanitizer (its own build: it cannot share one with ASan).
+TSAN_TESTS ?= ^(DebugLog|RenderThreads|RenderThreadsScene|Win32CriticalSection|Win32Interlocked|Win32Thread)\.
+tsan:
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
+	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 clean:
 	rm -rf build out

@@ -7,7 +7,7 @@
 #include <random>
 #include <sys/stat.h>
 
-#include "bench_drive.h"
+#include "bench_scene.h"
 #include "core/host_core.h"
 #include "object/verdigo_tool_object.h"
 #include "paint/paint_command_mode.h"
@@ -23,14 +23,13 @@ const float kTerrainSize = 1000.0f;
 const size_t kPresentInstances = 100000;
 const float kSpacing = 5.0f;
 
-
 // A painted scene: a hilly terrain of about `triangles` triangles seen from above, one source, and 10^5 instances
 // on the terrain's left half; the right half is free for painting.
 class PaintScene {
 public:
     explicit PaintScene(int64_t triangles)
     {
-        MapDriveC();
+        MapBenchDriveC();
         viewport = &core.Viewports().Add("Top", verdigo::host::TopDownCamera(kTerrainSize));
         verdigo::host::TerrainSpec spec;
         spec.width = spec.length = kTerrainSize;

@@ -6,12 +6,19 @@ foreach(dir ${PLUGIN_DIRS})
   list(APPEND PLUGIN_SOURCES ${dir_sources})
 endforeach()
 
+# The resource script (the Windows build compiles it with the resource compiler) goes into the module as it is,
+# for the platform to read; programs linking the static library carry it too, so white-box tests find the dialog
+# through their own module handle.
+win32_add_resource_script(verdigo_resources
+  SCRIPT ${PROJECT_SOURCE_DIR}/resources/VerdigoTool.rc INCLUDES ${PROJECT_SOURCE_DIR}/resources/resource.h)
+
 add_library(verdigo_plugin STATIC ${PLUGIN_SOURCES})
 target_include_directories(verdigo_plugin PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(verdigo_plugin PUBLIC maxsdk vraysdk win32)
+target_sources(verdigo_plugin INTERFACE $<TARGET_OBJECTS:verdigo_resources>)
 
 # The module exports only the six Lib* functions and DllMain (which our LoadLibraryW calls, as Windows does).
-add_library(VerdigoTool MODULE ${PLUGIN_SOURCES})
+add_library(VerdigoTool MODULE ${PLUGIN_SOURCES} $<TARGET_OBJECTS:verdigo_resources>)
 set_target_properties(VerdigoTool PROPERTIES PREFIX "" SUFFIX ".dlo" OUTPUT_NAME "VerdigoTool")
 target_include_directories(VerdigoTool PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(VerdigoTool PRIVATE maxsdk vraysdk win32)

@@ -10,7 +10,6 @@
 
 namespace {
 
-const int IDC_INSTANCE_COUNT = 1063;
 const size_t kCountLabelChars = 64;
 const uint32_t kScaleSeed = 0x4D503031;
 const float kDefaultSpacing = 40.0f;

@@ -1,5 +1,29 @@
 #include "verdigo_tool_object.h"
 
+namespace {
+// Rows shorter than this keep their length when the orientation is taken.
+const float kShortestOrientationRow = 1e-6f;
+
+// Each pointer getter hands out the address of its own value on the calling thread, valid until the same getter
+// runs again on that thread.
+thread_local Point3 positionScratch;
+thread_local Point3 speedScratch(0.0f, 0.0f, 0.0f);
+thread_local Point3 orientationScratch;
+thread_local Point3 scaleScratch;
+thread_local Matrix3 tmScratch;
+
+// The instance behind a particle index, or null for an index outside 0 .. count - 1.
+const InstanceRecord* Particle(const std::vector<InstanceRecord>& instances, int i)
+{
+    return i >= 0 && i < static_cast<int>(instances.size()) ? &instances[static_cast<size_t>(i)] : nullptr;
+}
+}
+
+FPInterfaceDesc* VerdigoToolObject::GetDescByID(Interface_ID)
+{
+    return &FPInterface::nullInterface;
+}
+
 bool VerdigoToolObject::UpdateParticles(INode*, TimeValue t)
 {
     particleUpdateTime = t;
@@ -20,4 +44,88 @@ void VerdigoToolObject::GetUpdateInterval(TimeValue& start, TimeValue& finish)
 int VerdigoToolObject::NumParticles()
 {
     return static_cast<int>(instances.size());
+}
+
+int VerdigoToolObject::GetParticleBornIndex(int i)
+{
+    return Particle(instances, i) ? i : 0;
+}
+
+bool VerdigoToolObject::HasParticleBornIndex(int bornIndex, int& index)
+{
+    if (!Particle(instances, bornIndex)) return false;
+    index = bornIndex;
+    return true;
+}
+
+INode* VerdigoToolObject::GetParticleGroup(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return nullptr;
+    const int s = record->sourceIndex;
+    if (s < 0 || s >= static_cast<int>(sourceHandles.size())) return nullptr;
+    Interface* core = GetCOREInterface();
+    return core ? core->GetINodeByHandle(sourceHandles[static_cast<size_t>(s)]) : nullptr;
+}
+
+Point3* VerdigoToolObject::GetParticlePositionByIndex(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return nullptr;
+    positionScratch = record->tm.GetTrans();
+    return &positionScratch;
+}
+
+Point3* VerdigoToolObject::GetParticleSpeedByIndex(int i)
+{
+    return Particle(instances, i) ? &speedScratch : nullptr;
+}
+
+Point3* VerdigoToolObject::GetParticleOrientationByIndex(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return nullptr;
+    Matrix3 m = record->tm;
+    for (int row = 0; row < 3; ++row) {
+        const float length = Length(m.GetRow(row));
+        if (length > kShortestOrientationRow) m.SetRow(row, m.GetRow(row) * (1.0f / length));
+    }
+    const AngAxis rotation{Quat(m)};
+    orientationScratch = rotation.axis * rotation.angle;
+    return &orientationScratch;
+}
+
+float VerdigoToolObject::GetParticleScaleByIndex(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return 1.0f;
+    const Matrix3& tm = record->tm;
+    return (Length(tm.GetRow(0)) + Length(tm.GetRow(1)) + Length(tm.GetRow(2))) / 3.0f;
+}
+
+float VerdigoToolObject::GetParticleScale(INode*, int)
+{
+    return 1.0f;
+}
+
+Point3* VerdigoToolObject::GetParticleScaleXYZByIndex(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return nullptr;
+    const Matrix3& tm = record->tm;
+    scaleScratch = Point3(Length(tm.GetRow(0)), Length(tm.GetRow(1)), Length(tm.GetRow(2)));
+    return &scaleScratch;
+}
+
+Matrix3* VerdigoToolObject::GetParticleTMByIndex(int i)
+{
+    const InstanceRecord* record = Particle(instances, i);
+    if (!record) return nullptr;
+    tmScratch = record->tm;
+    return &tmScratch;
+}
+
+bool VerdigoToolObject::GetParticleSelectedByIndex(int i)
+{
+    return Particle(instances, i) != nullptr;
 }

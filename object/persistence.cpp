@@ -54,6 +54,19 @@ void EncodeRecord(const InstanceRecord& record, RecordBytes out)
     PutPoint(out + at, record.color);
 }
 
+// The box spanning both stored corners: a maximum below the minimum still spans them. The empty box, as an
+// instance without bounds saves it, stays empty, and so does a box without a number on some axis; spanning their
+// corners would make a box of the whole world.
+Box3 LoadedBounds(const Point3& first, const Point3& second)
+{
+    const Box3 empty;
+    if (first == empty.pmin && second == empty.pmax) return empty;
+    Box3 bounds;
+    bounds += first;
+    bounds += second;
+    return bounds.IsEmpty() ? empty : bounds;
+}
+
 InstanceRecord DecodeRecord(const RecordBytes in)
 {
     InstanceRecord record;
@@ -61,10 +74,7 @@ InstanceRecord DecodeRecord(const RecordBytes in)
     for (int row = 0; row < 4; ++row, at += 12) record.tm.SetRow(row, GetPoint(in + at));
     std::memcpy(&record.sourceIndex, in + at, sizeof(int32_t));
     at += sizeof(int32_t);
-    // A maximum below the minimum still spans both corners.
-    record.bounds.Init();
-    record.bounds += GetPoint(in + at);
-    record.bounds += GetPoint(in + at + 12);
+    record.bounds = LoadedBounds(GetPoint(in + at), GetPoint(in + at + 12));
     record.color = GetPoint(in + at + 24);
     return record;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The scatter object: holds the painted instances of chosen source objects on surface meshes.
 #include <max.h>
+#include <gfx.h>
+#include <triobj.h>
+#include <viewexp.h>
 #include <IParticleObjectExt.h>
 #include <iparamb2.h>
 #include <random>
@@ -86,11 +89,46 @@ public:
     CreateMouseCallBack* GetCreateMouseCallBack() override;
     friend class MPPostLoadCB;
 
-    // Particle-data interface.
+    // Viewport display, hit testing and bounds. Instances are drawn in world space; only the icon follows the node.
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    void DrawHelperIcon(GraphicsWindow* gw, float iconSize);
+    void DrawInstanceBoxes(GraphicsWindow* gw, bool wireOnly, bool selected);
+    void DrawBrushCursor(GraphicsWindow* gw, float radius);
+    void DrawSingleCursor(GraphicsWindow* gw, TimeValue t);
+    void DrawLineAnchor(GraphicsWindow* gw, const Point3& anchor, TimeValue t);
+
+    // Combined mesh of every instance, and conversion to a triangle-mesh object.
+    int CanConvertToType(Class_ID obtype) override;
+    Object* ConvertToType(TimeValue t, Class_ID obtype) override;
+    Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
+    // A new mesh in the node's object space (world space without a node); the caller deletes it.
+    Mesh* BuildInstanceMesh(TimeValue t, INode* node, BOOL& needDelete);
+    INode* FindOwnerNode();
+    // Set while BuildInstanceMesh runs: a source chain that leads back here contributes nothing.
+    bool buildingInstanceMesh = false;
+
+    // Particle-data interface: one particle per instance, always alive.
+    FPInterfaceDesc* GetDescByID(Interface_ID id) override;
     bool UpdateParticles(INode* node, TimeValue t) override;
     TimeValue GetUpdateTime() override;
     void GetUpdateInterval(TimeValue& start, TimeValue& finish) override;
     int NumParticles() override;
+    int GetParticleBornIndex(int i) override;
+    bool HasParticleBornIndex(int bornIndex, int& index) override;
+    INode* GetParticleGroup(int i) override;
+    int GetParticleIndex(int bornIndex) override { return GetParticleBornIndex(bornIndex); }
+    TimeValue GetParticleAgeByBornIndex(int id) override { return GetParticleAgeByIndex(id); }
+    Point3* GetParticlePositionByIndex(int i) override;
+    Point3* GetParticleSpeedByIndex(int i) override;
+    Point3* GetParticleOrientationByIndex(int i) override;
+    float GetParticleScaleByIndex(int i) override;
+    float GetParticleScale(INode* node, int i) override;
+    Point3* GetParticleScaleXYZByIndex(int i) override;
+    Matrix3* GetParticleTMByIndex(int i) override;
+    bool GetParticleSelectedByIndex(int i) override;
 
     // Members, in the order the scene data and the render side rely on.
     Point3 brushPos{0.0f, 0.0f, 0.0f};

@@ -2,6 +2,8 @@
 // The parameter block `VerdigoToolParams`: block id 0, reference 0 of every scatter object.
 #include <iparamb2.h>
 
+#include "resources/resource.h"
+
 enum { mpainter_params = 0 };
 
 enum VerdigoToolParamId : ParamID {
@@ -20,9 +22,6 @@ enum VerdigoToolParamId : ParamID {
     pb_alignToNormal = 12,
 };
 
-// String 3003, "Parameters": the block's local name and the rollup's title.
-#define IDS_PARAMS 3003
-#define IDD_PANEL 101
 #define PBLOCK_REF 0
 
 extern ParamBlockDesc2 mpainterParamBlockDesc;

@@ -1,6 +1,5 @@
 #include "commands/creation_commands.h"
 
-#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -19,11 +18,6 @@ using script::Command;
 struct CreationState {
     std::unique_ptr<CreationMode> creation;
 };
-
-IPoint2 WindowPoint(const Command& c, size_t index)
-{
-    return ParseWindowPoint(c, c.Text(index, "window point"));
-}
 
 void AddViewport(Session& session, const Command& c)
 {

@@ -47,7 +47,7 @@ IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char
         return window;
     }
     if (c.ArgCount() <= index) throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
-    return ParseWindowPoint(c, c.Text(index, "window point"));
+    return WindowPoint(c, index);
 }
 
 void InjectMouse(const Target& target, UINT message, IPoint2 window, short wheelDelta = 0)

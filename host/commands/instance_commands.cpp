@@ -2,6 +2,7 @@
 
 #include "commands/object_commands.h"
 #include "commands/scatter_data.h"
+#include "core/wire_color.h"
 #include "commands/script_geometry.h"
 #include "script/expect.h"
 #include "script/script_error.h"
@@ -61,8 +62,7 @@ void AddInstance(Session& session, const Command& c)
     Box3 box;
     if (source && source->GetObjectRef()) {
         source->GetObjectRef()->GetLocalBoundBox(session.Core().GetTime(), source, nullptr, box);
-        const DWORD wire = source->GetWireColor();
-        instance.color = Point3((wire & 0xFF) / 255.0f, ((wire >> 8) & 0xFF) / 255.0f, ((wire >> 16) & 0xFF) / 255.0f);
+        instance.color = WireColorToRgb(source->GetWireColor());
     }
     instance.boundsMin = box.pmin;
     instance.boundsMax = box.pmax;

@@ -11,7 +11,6 @@ namespace {
 const WORD kSourcesChunk = 0x1001;
 const WORD kSurfacesChunk = 0x1002;
 const WORD kInstancesChunk = 0x1003;
-const size_t kRecordBytes = 88;
 
 template <typename T>
 void Put(std::vector<uint8_t>& out, const T& value)

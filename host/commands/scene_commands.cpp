@@ -19,18 +19,6 @@ const DWORD kDefaultWireColor = 0x00808080;
 const int kDefaultRoundSegments = 16;
 const int kHexColorDigits = 6;
 
-// "RRGGBB" as the host's wire colour 0x00BBGGRR.
-DWORD WireColorOf(const Command& command)
-{
-    if (!command.HasNamed("color")) return kDefaultWireColor;
-    const std::string text = command.NamedText("color", "");
-    if (text.size() != kHexColorDigits || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        throw script::ScriptError(command.name + ": color: expected RRGGBB in hex, got \"" + text + "\"");
-    }
-    const unsigned long rgb = std::stoul(text, nullptr, 16);
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
 // A new node NAME holding `object`, placed by at= and coloured by color=.
 void AddSceneNode(Session& session, const Command& command, Object* object)
 {
@@ -137,6 +125,17 @@ void Save(Session& session, const Command& c)
 }
 
 } // namespace
+
+DWORD WireColorOf(const Command& command)
+{
+    if (!command.HasNamed("color")) return kDefaultWireColor;
+    const std::string text = command.NamedText("color", "");
+    if (text.size() != kHexColorDigits || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        throw script::ScriptError(command.name + ": color: expected RRGGBB in hex, got \"" + text + "\"");
+    }
+    const unsigned long rgb = std::stoul(text, nullptr, 16);
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
 
 std::string SceneFilePath(Session& session, const std::string& path)
 {

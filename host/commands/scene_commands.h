@@ -10,4 +10,7 @@ void RegisterSceneCommands(script::CommandRegistry& registry, Session* session);
 // A script path for scene files: relative paths are taken in the session's output folder.
 std::string SceneFilePath(Session& session, const std::string& path);
 
+// The command's color=RRGGBB as the host's wire colour 0x00BBGGRR; mid grey without one.
+DWORD WireColorOf(const script::Command& command);
+
 } // namespace verdigo::host

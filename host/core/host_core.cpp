@@ -40,9 +40,10 @@ HostCore::~HostCore()
     SetParamBlockFactory(nullptr);
 }
 
-void HostCore::RedrawViews(TimeValue, DWORD, ReferenceTarget*)
+void HostCore::RedrawViews(TimeValue t, DWORD, ReferenceTarget*)
 {
     ++redrawCount_;
+    if (redrawViewports_) viewports_.RedrawAll(root_.get(), t);
 }
 
 ViewExp& HostCore::GetActiveViewExp()

@@ -1,5 +1,6 @@
 #pragma once
-// The headless host's core interface: the scene's nodes by handle, the current time, and redraw counting.
+// The headless host's core interface: the scene's nodes by handle, the current time, the host's windows and
+// viewports, prompts, and redraws.
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
 
     void SetTime(TimeValue t) { time_ = t; }
     int RedrawCount() const { return redrawCount_; }
+    // Whether RedrawViews redraws every viewport or only counts: a session shows its views, while unit tests and
+    // benchmarks that drive objects directly leave the pictures alone.
+    void SetViewportRedraw(bool on) { redrawViewports_ = on; }
 
     // Adds a node under the root. Handles are never reused within a session.
     HostNode* AddNode(const std::wstring& name, Object* object);
@@ -58,6 +62,7 @@ private:
     TimeValue time_ = 0;
     int redrawCount_ = 0;
     int clearPickModeCount_ = 0;
+    bool redrawViewports_ = false;
     std::vector<std::wstring> prompts_;
     verdigo::host::HostWindows windows_;
     verdigo::host::ViewportSet viewports_{windows_};

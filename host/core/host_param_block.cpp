@@ -65,6 +65,14 @@ BOOL HostParamBlock::SetValue(ParamID id, TimeValue, int value, int)
 namespace {
 const WORD kValuesChunk = 0x0001;
 
+bool IsParamType(uint32_t stored)
+{
+    for (ParamType2 type : {TYPE_FLOAT, TYPE_INT, TYPE_BOOL}) {
+        if (stored == static_cast<uint32_t>(type)) return true;
+    }
+    return false;
+}
+
 struct StoredValue {
     uint32_t id;
     uint32_t type;
@@ -77,7 +85,7 @@ IOResult HostParamBlock::Save(ISave* isave)
     isave->BeginChunk(kValuesChunk);
     for (size_t k = 0; k < desc_->paramdefs.size(); ++k) {
         const ParamDef& def = desc_->paramdefs[k];
-        StoredValue value{def.id, static_cast<uint32_t>(def.type), 0};
+        StoredValue value{static_cast<uint32_t>(def.id), static_cast<uint32_t>(def.type), 0};
         if (def.type == TYPE_FLOAT) {
             std::memcpy(&value.bits, &slots_[k].f, sizeof(float));
         } else {
@@ -96,6 +104,8 @@ IOResult HostParamBlock::Load(ILoad* iload)
         StoredValue value{};
         ULONG read = 0;
         while (iload->CurChunkID() == kValuesChunk && iload->Read(&value, sizeof value, &read) == IO_OK) {
+            // A damaged file may hold any number as the type: only the types a parameter can have name a slot.
+            if (!IsParamType(value.type)) continue;
             const auto type = static_cast<ParamType2>(value.type);
             Slot* slot = Find(static_cast<ParamID>(value.id), type);
             if (!slot) continue;

@@ -180,6 +180,8 @@ private:
             case kWireColorChunk: wireColor = ReadU32(); break;
             case kObjectChunk:
                 if (handle == kRootHandle) Fail("a node's object comes before its handle");
+                // Replacing the object would delete one whose post-load callback is already registered.
+                if (node) Fail("node " + std::to_string(handle) + " holds two objects");
                 node = std::make_unique<HostNode>(handle, name);
                 ReadObject(*node);
                 break;
@@ -211,6 +213,7 @@ private:
         while (Open()) {
             switch (in_.CurChunkID()) {
             case kClassChunk: {
+                if (object) Fail("an object names its class twice");
                 uint32_t words[3];
                 ReadExactly(words, sizeof words, "a class id");
                 object = makeObject_(static_cast<SClass_ID>(words[0]), Class_ID(words[1], words[2]));

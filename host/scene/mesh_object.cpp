@@ -1,11 +1,33 @@
 #include "scene/mesh_object.h"
 
+#include <gfx.h>
 #include <ioapi.h>
+#include <viewexp.h>
+
+#include "core/wire_color.h"
 
 void HostMeshObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
 {
     box.Init();
     for (int v = 0; v < mesh_.getNumVerts(); ++v) box += mesh_.verts[v];
+}
+
+int HostMeshObject::Display(TimeValue t, INode* node, ViewExp* vpt, int)
+{
+    GraphicsWindow* gw = node && vpt && vpt->IsAlive() ? vpt->getGW() : nullptr;
+    if (!gw) return 0;
+    const Point3 color = node->Selected() ? Point3(1.0f, 1.0f, 1.0f) : WireColorToRgb(node->GetWireColor());
+    gw->setTransform(node->GetObjectTM(t));
+    gw->setColor(LINE_COLOR, color);
+    for (int f = 0; f < mesh_.getNumFaces(); ++f) {
+        Point3 corners[3];
+        for (int k = 0; k < 3; ++k) {
+            const DWORD v = mesh_.faces[f].v[k];
+            corners[k] = v < static_cast<DWORD>(mesh_.getNumVerts()) ? mesh_.verts[v] : Point3();
+        }
+        gw->polyline(3, corners, nullptr, TRUE, nullptr);
+    }
+    return 0;
 }
 
 Object* HostMeshObject::ConvertToType(TimeValue, Class_ID type)

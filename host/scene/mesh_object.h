@@ -11,6 +11,8 @@ public:
     Class_ID ClassID() override { return HOST_MESH_OBJECT_CLASS_ID; }
     const MCHAR* GetObjectName() override { return _M("Mesh"); }
     void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    // Every triangle's outline in the node's wire colour (white while selected).
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
     int CanConvertToType(Class_ID type) override { return type == triObjectClassID; }
     // A new TriObject with a copy of the mesh: the caller deletes it.
     Object* ConvertToType(TimeValue t, Class_ID type) override;

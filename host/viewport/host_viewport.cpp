@@ -1,32 +1,19 @@
 #include "viewport/host_viewport.h"
 
 #include <cmath>
+#include <functional>
 
 namespace verdigo::host {
 
 namespace {
-const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 const float kParallelToPlane = 1e-6f;
 
-// The camera's axes: where it looks, and the window's right and up directions.
-struct CameraFrame {
-    Point3 forward;
-    Point3 right;
-    Point3 up;
-};
-
-CameraFrame FrameOf(const Camera& camera)
+void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
 {
-    const Point3 forward = Normalize(camera.target - camera.position);
-    const Point3 right = Normalize(forward ^ camera.up);
-    return CameraFrame{forward, right, right ^ forward};
+    if (!node) return;
+    visit(node);
+    for (int i = 0; i < node->NumberOfChildren(); ++i) ForEachNode(node->GetChildNode(i), visit);
 }
-
-float AspectOf(const Camera& camera)
-{
-    return static_cast<float>(camera.width) / static_cast<float>(camera.height);
-}
-
 } // namespace
 
 Camera TopDownCamera(float worldWidth)
@@ -41,48 +28,30 @@ Camera TopDownCamera(float worldWidth)
     return camera;
 }
 
+HostViewport::HostViewport(const Camera& camera, HWND parent, POINT origin)
+    : camera_(camera),
+      projection_(camera),
+      image_(camera.width, camera.height),
+      window_(CreateViewportWindow(camera, parent, origin)),
+      graphics_(projection_, &image_, window_)
+{
+    image_.Clear(kViewportBackground);
+    RegisterViewportWindow();
+}
+
 bool HostViewport::MapWorldToScreen(const Point3& world, IPoint2& window) const
 {
-    const CameraFrame frame = FrameOf(camera_);
-    const float aspect = AspectOf(camera_);
-    const Point3 v = world - camera_.position;
-    float across = 0.0f;
-    float upwards = 0.0f;
-    if (camera_.orthoWidth > 0.0f) {
-        const float halfWidth = camera_.orthoWidth * 0.5f;
-        across = (v % frame.right) / halfWidth;
-        upwards = (v % frame.up) / (halfWidth / aspect);
-    } else {
-        const float depth = v % frame.forward;
-        if (depth <= 0.0f) return false;
-        const float halfHeight = std::tan(camera_.fovDegrees * kDegreesToRadians * 0.5f);
-        across = (v % frame.right) / depth / (halfHeight * aspect);
-        upwards = (v % frame.up) / depth / halfHeight;
-    }
-    window.x = static_cast<int>(std::lround((across + 1.0f) * 0.5f * static_cast<float>(camera_.width)));
-    window.y = static_cast<int>(std::lround((1.0f - upwards) * 0.5f * static_cast<float>(camera_.height)));
+    const Point3 c = projection_.ToCamera(world);
+    if (!projection_.Visible(c)) return false;
+    const Point3 w = projection_.ToWindow(c);
+    window.x = static_cast<int>(std::lround(w.x));
+    window.y = static_cast<int>(std::lround(w.y));
     return true;
 }
 
 void HostViewport::MapScreenToWorldRay(float sx, float sy, Ray& ray)
 {
-    const CameraFrame frame = FrameOf(camera_);
-    const Point3& forward = frame.forward;
-    const Point3& right = frame.right;
-    const Point3& up = frame.up;
-    const float aspect = AspectOf(camera_);
-    // Window point as -1..1 across and up.
-    const float across = 2.0f * sx / static_cast<float>(camera_.width) - 1.0f;
-    const float upwards = 1.0f - 2.0f * sy / static_cast<float>(camera_.height);
-    if (camera_.orthoWidth > 0.0f) {
-        const float halfWidth = camera_.orthoWidth * 0.5f;
-        ray.p = camera_.position + right * (across * halfWidth) + up * (upwards * halfWidth / aspect);
-        ray.dir = forward;
-        return;
-    }
-    const float halfHeight = std::tan(camera_.fovDegrees * kDegreesToRadians * 0.5f);
-    ray.p = camera_.position;
-    ray.dir = Normalize(forward + right * (across * halfHeight * aspect) + up * (upwards * halfHeight));
+    ray = projection_.RayThrough(sx, sy);
 }
 
 Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
@@ -96,6 +65,30 @@ Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
     }
     const Point3 hit = ray.p + ray.dir * distance;
     return Point3(hit.x, hit.y, 0.0f);
+}
+
+void HostViewport::Redraw(INode* root, TimeValue t)
+{
+    image_.Clear(kViewportBackground);
+    graphics_.ClearCalls();
+    graphics_.Reset();
+    ForEachNode(root, [&](INode* node) {
+        if (Object* object = node->GetObjectRef()) object->Display(t, node, this, 0);
+    });
+}
+
+std::vector<NodeHit> HostViewport::Pick(INode* root, TimeValue t, IPoint2 point)
+{
+    std::vector<NodeHit> hits;
+    graphics_.Reset();
+    ForEachNode(root, [&](INode* node) {
+        Object* object = node->GetObjectRef();
+        if (!object) return;
+        if (const int code = object->HitTest(t, node, HITTYPE_POINT, 0, 0, &point, this)) hits.push_back({node, code});
+    });
+    graphics_.Reset();
+    closestHit_ = hits.empty() ? nullptr : hits.front().node;
+    return hits;
 }
 
 } // namespace verdigo::host

@@ -1,27 +1,26 @@
 #pragma once
 // A viewport of the headless host: a camera looking at the scene through a window of pixels. Window points map to
-// world rays; snapping puts a window point onto the construction plane z = 0.
+// world rays; snapping puts a window point onto the construction plane z = 0. A redraw has every node's object
+// display itself into the viewport's graphics window, which keeps the picture; a pick pass hit-tests every node.
+// The viewport shows in a window of its own, which takes the input aimed at the viewport.
 #include <max.h>
 #include <viewexp.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "viewport/viewport_graphics_window.h"
+#include "viewport/host_graphics_window.h"
+#include "viewport/raster_image.h"
+#include "viewport/view_projection.h"
 
 namespace verdigo::host {
 
-struct Camera {
-    Point3 position{0.0f, -200.0f, 200.0f};
-    Point3 target{0.0f, 0.0f, 0.0f};
-    Point3 up{0.0f, 0.0f, 1.0f};
-    // Vertical field of view of a perspective camera.
-    float fovDegrees = 45.0f;
-    // The width in world units that an orthographic camera sees; 0 means perspective.
-    float orthoWidth = 0.0f;
-    int width = 640;
-    int height = 480;
+// The colour of the window where nothing is drawn.
+const Point3 kViewportBackground(0.24f, 0.24f, 0.26f);
+
+struct NodeHit {
+    INode* node;
+    int code;
 };
 
 // A camera looking straight down onto z = 0 from 500 above (y up in the window), seeing `worldWidth` units across
@@ -41,13 +40,18 @@ public:
     HostViewport& operator=(const HostViewport&) = delete;
 
     bool IsAlive() const override { return alive_; }
-    GraphicsWindow* getGW() override { return &graphicsWindow_; }
+    GraphicsWindow* getGW() override { return alive_ ? &graphics_ : nullptr; }
     // The ray through the window point onto z = 0 (the plane matrix is not used). A ray that runs parallel to the
     // plane or away from it gives the point of the plane below the camera's target distance along the ray.
     Point3 SnapPoint(const IPoint2& in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0) override;
     // Window point (0, 0) is the top left corner, (width, height) the bottom right; y grows downwards.
     void MapScreenToWorldRay(float sx, float sy, Ray& ray) override;
-    INode* GetClosestHit() override { return nullptr; }
+    INode* GetClosestHit() override { return closestHit_; }
+
+    // Clears the picture and displays the objects of every node under root (pre-order) at time t.
+    void Redraw(INode* root, TimeValue t);
+    // Hit-tests every node's object at the window point, in pre-order; the first hit becomes the closest hit.
+    std::vector<NodeHit> Pick(INode* root, TimeValue t, IPoint2 point);
 
     // The window point where the world point shows (the inverse of MapScreenToWorldRay); false for a point behind
     // a perspective camera.
@@ -55,6 +59,8 @@ public:
 
     void Close() { alive_ = false; }
     const Camera& GetCamera() const { return camera_; }
+    const RasterImage& Image() const { return image_; }
+    HostGraphicsWindow& Graphics() { return graphics_; }
     HWND Window() const { return window_; }
     // The messages the viewport's window received, in order.
     const std::vector<UINT>& ReceivedMessages() const { return received_; }
@@ -62,12 +68,18 @@ public:
     void OnActivationRequest(std::function<void(HostViewport&)> request) { activationRequest_ = std::move(request); }
 
 private:
+    static HWND CreateViewportWindow(const Camera& camera, HWND parent, POINT origin);
+    // Lets the window procedure find this viewport by its window.
+    void RegisterViewportWindow();
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     Camera camera_;
+    ViewProjection projection_;
+    RasterImage image_;
+    HWND window_;
+    HostGraphicsWindow graphics_;
+    INode* closestHit_ = nullptr;
     bool alive_ = true;
-    HWND window_ = nullptr;
-    ViewportGraphicsWindow graphicsWindow_{nullptr};
     std::vector<UINT> received_;
     std::function<void(HostViewport&)> activationRequest_;
 };

@@ -32,4 +32,9 @@ const std::string* ViewportSet::NameOf(const HostViewport& viewport) const
     return nullptr;
 }
 
+void ViewportSet::RedrawAll(INode* root, TimeValue t)
+{
+    for (auto& [name, viewport] : viewports_) viewport->Redraw(root, t);
+}
+
 } // namespace verdigo::host

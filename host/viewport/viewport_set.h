@@ -1,5 +1,6 @@
 #pragma once
-// The session's viewports by name, side by side in the host's frame; one of them is active.
+// The session's viewports by name, side by side in the host's frame; one of them is active. A redraw of the views
+// redraws every one of them.
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@ public:
     void Activate(HostViewport& viewport) { active_ = &viewport; }
     // Null before the first viewport.
     HostViewport* Active() { return active_; }
+    void RedrawAll(INode* root, TimeValue t);
 
 private:
     HostWindows& windows_;

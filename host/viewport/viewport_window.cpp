@@ -36,7 +36,7 @@ LRESULT CALLBACK HostViewport::WindowProcedure(HWND window, UINT message, WPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HostViewport::HostViewport(const Camera& camera, HWND parent, POINT origin) : camera_(camera)
+HWND HostViewport::CreateViewportWindow(const Camera& camera, HWND parent, POINT origin)
 {
     static const bool registered = [] {
         WNDCLASSW windowClass{};
@@ -47,9 +47,12 @@ HostViewport::HostViewport(const Camera& camera, HWND parent, POINT origin) : ca
     }();
     (void)registered;
     const DWORD style = WS_VISIBLE | (parent ? WS_CHILD : 0);
-    window_ = CreateWindowExW(0, kViewportWindowClass, L"Viewport", style, origin.x, origin.y, camera.width,
-                              camera.height, parent, nullptr, nullptr, nullptr);
-    graphicsWindow_ = ViewportGraphicsWindow(window_);
+    return CreateWindowExW(0, kViewportWindowClass, L"Viewport", style, origin.x, origin.y, camera.width,
+                           camera.height, parent, nullptr, nullptr, nullptr);
+}
+
+void HostViewport::RegisterViewportWindow()
+{
     ViewportsByWindow()[window_] = this;
 }
 

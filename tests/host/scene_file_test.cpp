@@ -132,6 +132,61 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
     }
 }
 
+// One node holding `objects` helper objects, each naming its class `classes` times.
+std::vector<uint8_t> SceneOfOneNode(int objects, int classes)
+{
+    HostHelperObject helper;
+    const uint32_t classWords[3] = {static_cast<uint32_t>(helper.SuperClassID()),
+                                    static_cast<uint32_t>(helper.ClassID().PartA()),
+                                    static_cast<uint32_t>(helper.ClassID().PartB())};
+    const uint32_t version = 1;
+    const uint32_t handle = 5;
+    ChunkWriter out;
+    ULONG written = 0;
+    out.BeginChunk(0x5644);
+    out.BeginChunk(0x0001);
+    out.Write(&version, sizeof version, &written);
+    out.EndChunk();
+    out.BeginChunk(0x0010);
+    out.BeginChunk(0x0011);
+    out.Write(&handle, sizeof handle, &written);
+    out.EndChunk();
+    for (int o = 0; o < objects; ++o) {
+        out.BeginChunk(0x0020);
+        for (int c = 0; c < classes; ++c) {
+            out.BeginChunk(0x0021);
+            out.Write(classWords, sizeof classWords, &written);
+            out.EndChunk();
+        }
+        out.EndChunk();
+    }
+    out.EndChunk();
+    out.EndChunk();
+    return out.TakeBytes();
+}
+
+// A second object in a node, or a second class in an object, used to delete the first object while the post-load
+// callback it had registered still pointed at it (found by fuzz_scene_file with the scatter object).
+TEST_F(SceneFile, NodeWithASecondObjectOrClassFails)
+{
+    struct Case {
+        int objects;
+        int classes;
+        bool loads;
+    };
+    const Case cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.objects << " objects of " << c.classes << " classes");
+        WriteFile(path, SceneOfOneNode(c.objects, c.classes));
+        if (c.loads) {
+            LoadScene(core, path, factory);
+            ASSERT_EQ(core.Nodes().size(), 1u);
+        } else {
+            EXPECT_THROW(LoadScene(core, path, factory), SceneFileError);
+        }
+    }
+}
+
 TEST_F(SceneFile, MissingFileFails)
 {
     EXPECT_THROW(LoadScene(core, path + ".absent", factory), SceneFileError);

@@ -4,7 +4,11 @@
 
 #include <win32_host.h>
 
+#include <algorithm>
+
 #include "core/host_core.h"
+#include "scene/mesh_object.h"
+#include "scene/primitives.h"
 
 namespace verdigo::host {
 namespace {
@@ -50,6 +54,28 @@ TEST(HostViewportWindow, ViewportsSitSideBySideAndAPressActivates)
     EXPECT_EQ(&core.GetActiveViewExp(), &right);
     EXPECT_EQ(GetFocus(), right.Window());
     EXPECT_THROW(core.Viewports().Add("Left", camera), std::invalid_argument);
+}
+
+// A session turns viewport redraws on; a bare core (unit tests, benchmarks) only counts RedrawViews.
+TEST(HostViewportWindow, RedrawViewsRedrawsEveryViewportOnlyWhenTurnedOn)
+{
+    HostCore core;
+    HostViewport& left = core.Viewports().Add("Left", TopDownCamera(640));
+    HostViewport& right = core.Viewports().Add("Right", TopDownCamera(640));
+    core.AddNode(L"Box", new HostMeshObject(MakeBoxMesh(100, 100, 100)));
+    const uint32_t background = PackColor(kViewportBackground);
+    const auto drawn = [&](const HostViewport& viewport) {
+        const std::vector<uint32_t>& pixels = viewport.Image().Pixels();
+        return std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != background; });
+    };
+    core.RedrawViews(0);
+    EXPECT_EQ(drawn(left), 0);
+    EXPECT_EQ(core.RedrawCount(), 1);
+    core.SetViewportRedraw(true);
+    core.RedrawViews(0);
+    EXPECT_GT(drawn(left), 0);
+    EXPECT_EQ(drawn(right), drawn(left));
+    EXPECT_EQ(core.RedrawCount(), 2);
 }
 
 TEST(HostPrompts, PushAndPopAsAStack)

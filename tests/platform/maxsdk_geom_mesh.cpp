@@ -115,7 +115,8 @@ TEST(MaxsdkGeomMesh, CopiesAreDeep) {
         EXPECT_EQ(copy->tVerts[0], Point3::Origin);
         EXPECT_EQ(copy->tvFace[1].t[2], 3u);
     }
-    c = c;
+    Mesh& same = c;  // through a reference, as self-assignment happens in real code
+    c = same;
     EXPECT_EQ(c.numFaces, 2);
     c = Mesh();
     EXPECT_EQ(c.numVerts, 0);

@@ -2,6 +2,7 @@
 // (a threadsafe death test re-executes the test binary), each with its own drive C.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <win32_host.h>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,36 @@ TEST(DebugLog, TwoThreadsLoggingFirstLinesAtOnceBothLandWhole)
         for (const std::string& line : lines) {
             CHECK_OR_EXIT(line == "first " + longText || line == "second " + longText);
         }
+    });
+}
+
+TEST(DebugLog, ManyThreadsLoggingFirstLinesAtOnceEachLineLandsWhole)
+{
+    const int threadCount = 8;
+    const int linesPerThread = 5;
+    const std::string root = SharedFolder("ManyThreads");
+    mkdir((root + "/temp").c_str(), 0755);
+    IN_FRESH_PROCESS({
+        Win32SetDriveRoot('C', root.c_str());
+        const std::string longText(200, 'y');
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&, t] {
+                for (int k = 0; k < linesPerThread; ++k) DebugLog("thread %d line %d %s", t, k, longText.c_str());
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        std::vector<std::string> lines = ReadLines(root + "/temp/VerdigoTool_debug.log");
+        CHECK_OR_EXIT(lines.size() == static_cast<size_t>(threadCount * linesPerThread));
+        std::sort(lines.begin(), lines.end());
+        std::vector<std::string> expected;
+        for (int t = 0; t < threadCount; ++t) {
+            for (int k = 0; k < linesPerThread; ++k) {
+                expected.push_back("thread " + std::to_string(t) + " line " + std::to_string(k) + " " + longText);
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        CHECK_OR_EXIT(lines == expected);
     });
 }
 

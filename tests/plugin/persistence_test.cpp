@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "io/chunk_stream.h"
 #include "object/post_load_callback.h"
@@ -110,6 +111,16 @@ protected:
         EXPECT_EQ(loaded->Load(&reader), IO_OK);
         for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader);
         return loaded;
+    }
+
+    // Loads without the post-load step, which would drop instances whose source slot does not exist.
+    VerdigoToolObject* LoadRaw(const Bytes& bytes)
+    {
+        VerdigoToolObject* raw = CreateObject(true);
+        AddNode(L"Raw", raw);
+        ChunkReader reader(bytes);
+        raw->Load(&reader);
+        return raw;
     }
 
     static void ExpectSameRecord(const InstanceRecord& a, const InstanceRecord& b)
@@ -264,15 +275,38 @@ TEST_F(Persistence, CornersAreLoadedAsTheBoxSpanningBoth)
     InstanceRecord swapped = Distinct(1, 0);
     swapped.bounds.pmin = Point3(4, 5, 6);
     swapped.bounds.pmax = Point3(-1, 9, 2);
-    // Read before the post-load step, which drops instances whose source slot does not exist.
-    VerdigoToolObject* raw = CreateObject(true);
-    AddNode(L"Raw", raw);
-    const Bytes bytes = Framed({{CHUNK_INSTANCES, InstancesPayload(1, {swapped})}});
-    ChunkReader reader(bytes);
-    raw->Load(&reader);
+    VerdigoToolObject* raw = LoadRaw(Framed({{CHUNK_INSTANCES, InstancesPayload(1, {swapped})}}));
     ASSERT_EQ(raw->instances.size(), 1u);
     EXPECT_EQ(raw->instances[0].bounds.pmin, Point3(-1, 5, 2));
     EXPECT_EQ(raw->instances[0].bounds.pmax, Point3(4, 9, 6));
+}
+
+// An empty box used to come back from save and load as a box of the whole world (found by fuzz_object_load).
+TEST_F(Persistence, BoundsWithoutExtentLoadEmptyAndSaveAgainUnchanged)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Box3 empty;
+    struct Case {
+        const char* what;
+        Point3 storedMin, storedMax;
+        Box3 loaded;
+    };
+    const Case cases[] = {
+        {"the empty box as saved", empty.pmin, empty.pmax, empty},
+        {"no number on one axis", Point3(0, nan, 0), Point3(1, nan, 1), empty},
+        {"a number in one corner only", Point3(nan, 0, 0), Point3(2, 1, 1), Box3(Point3(2, 0, 0), Point3(2, 1, 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstanceRecord stored = Distinct(1, 0);
+        stored.bounds = Box3(c.storedMin, c.storedMax);
+        VerdigoToolObject* first = LoadRaw(Framed({{CHUNK_INSTANCES, InstancesPayload(1, {stored})}}));
+        ASSERT_EQ(first->instances.size(), 1u);
+        EXPECT_EQ(first->instances[0].bounds.pmin, c.loaded.pmin);
+        EXPECT_EQ(first->instances[0].bounds.pmax, c.loaded.pmax);
+        const Bytes saved = SaveOf(first);
+        EXPECT_EQ(SaveOf(LoadRaw(saved)), saved);
+    }
 }
 
 TEST_F(Persistence, MissingSourceIsDroppedWithItsInstancesAndLaterSlotsRenumbered)

@@ -15,6 +15,9 @@ public:
     virtual const MCHAR* Category() = 0;
     virtual const MCHAR* InternalName() { return nullptr; }
     virtual HINSTANCE HInstance() { return nullptr; }
+    // String `id` of the string table of HInstance(), or NULL when the module has no such
+    // string. The text stays valid for the life of the process.
+    virtual const MCHAR* GetRsrcString(INT_PTR id);
     virtual void BeginEditParams(IObjParam*, ReferenceMaker*, ULONG, Animatable*) {}
     virtual void EndEditParams(IObjParam*, ReferenceMaker*, ULONG, Animatable*) {}
 };

@@ -5,15 +5,10 @@
 #pragma once
 
 #include "win32/base_types.h"
+#include "win32/window_styles.h"
 
 typedef WORD ATOM;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-
-#define WS_OVERLAPPED 0x00000000L
-#define WS_CHILD 0x40000000L
-#define WS_VISIBLE 0x10000000L
-#define WS_DISABLED 0x08000000L
-#define WS_TABSTOP 0x00010000L
 
 // Class styles: a class with CS_DBLCLKS receives WM_LBUTTONDBLCLK for the second press of a double click.
 #define CS_VREDRAW 0x0001

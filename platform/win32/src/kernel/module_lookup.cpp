@@ -48,6 +48,27 @@ int VisitModule(dl_phdr_info* info, size_t, void* searchPointer) {
   return 1;
 }
 
+struct NoteSearch {
+  HMODULE wantedBase;
+  win32::NoteSegmentVisitor visit;
+  void* context;
+  bool found = false;
+};
+
+int VisitModuleNotes(dl_phdr_info* info, size_t, void* searchPointer) {
+  auto* search = static_cast<NoteSearch*>(searchPointer);
+  if (LoadBase(*info) != search->wantedBase) return 0;
+  for (ElfW(Half) index = 0; index < info->dlpi_phnum; ++index) {
+    const ElfW(Phdr)& header = info->dlpi_phdr[index];
+    if (header.p_type == PT_NOTE) {
+      search->visit(reinterpret_cast<const void*>(info->dlpi_addr + header.p_vaddr), header.p_memsz,
+                    header.p_align, search->context);
+    }
+  }
+  search->found = true;
+  return 1;
+}
+
 ModuleSearch Find(ModuleSearch search) {
   dl_iterate_phdr(VisitModule, &search);
   return search;
@@ -95,6 +116,12 @@ bool ModulePath(HMODULE module, char (&path)[PATH_MAX]) {
   memcpy(path, search.foundPath, length);
   path[length] = '\0';
   return true;
+}
+
+bool VisitNoteSegments(HMODULE module, NoteSegmentVisitor visit, void* context) {
+  NoteSearch search{module, visit, context};
+  dl_iterate_phdr(VisitModuleNotes, &search);
+  return search.found;
 }
 
 FARPROC OwnSymbol(void* dlHandle, HMODULE module, const char* name) {

@@ -6,16 +6,15 @@
 #include <random>
 #include <sys/stat.h>
 
-#include "bench_drive.h"
 #include "core/host_core.h"
 #include "io/chunk_stream.h"
 #include "object/verdigo_tool_object.h"
 #include "plugin/class_desc.h"
+#include "bench_scene.h"
 
 namespace {
 
 const float kSpacing = 40.0f;
-
 
 // Instances spread over a square of ground about one spacing apart, as brush painting leaves them.
 std::vector<InstanceRecord> PaintedInstances(size_t count)
@@ -30,18 +29,6 @@ std::vector<InstanceRecord> PaintedInstances(size_t count)
     }
     return instances;
 }
-
-class Scene {
-public:
-    Scene()
-    {
-        MapDriveC();
-        object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
-        core.AddNode(L"Verdigo001", object);
-    }
-    HostCore core;
-    VerdigoToolObject* object;
-};
 
 void AnyWithinPerQuery(benchmark::State& state)
 {
@@ -62,7 +49,7 @@ BENCHMARK(AnyWithinPerQuery)->Arg(10000)->Arg(100000)->Arg(1000000);
 void AddInstancePerInstance(benchmark::State& state)
 {
     const std::vector<InstanceRecord> instances = PaintedInstances(100000);
-    Scene scene;
+    BenchScene scene;
     size_t next = 0;
     for (auto _ : state) {
         if (next == instances.size()) {
@@ -82,7 +69,7 @@ const size_t kSavedInstances = 1000000;
 
 void SaveMillion(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     scene.object->instances = PaintedInstances(kSavedInstances);
     size_t bytes = 0;
     for (auto _ : state) {
@@ -97,7 +84,7 @@ BENCHMARK(SaveMillion)->Unit(benchmark::kMillisecond);
 
 void LoadMillion(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     scene.object->instances = PaintedInstances(kSavedInstances);
     verdigo::host::ChunkWriter writer;
     scene.object->Save(&writer);

@@ -1,0 +1,40 @@
+// The scatter object's Load over arbitrary chunk bytes through the host's ILoad, then the post-load callback as the
+// host runs it. What the object then saves must load back to exactly the same object: a second Load and callback
+// followed by Save gives the same bytes.
+#include <cstdlib>
+#include <vector>
+
+#include "core/host_core.h"
+#include "io/chunk_stream.h"
+#include "object/verdigo_tool_object.h"
+#include "plugin/class_desc.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Nodes with the small handles that the seed scenes use, so that some loaded handles resolve and others do not.
+const int kSceneNodes = 6;
+
+Bytes LoadThenSave(HostCore& core, Bytes bytes)
+{
+    auto* object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(TRUE));
+    core.AddNode(L"Loaded", object);
+    verdigo::host::ChunkReader reader(std::move(bytes));
+    object->Load(&reader);
+    for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader);
+    verdigo::host::ChunkWriter writer;
+    object->Save(&writer);
+    return writer.TakeBytes();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    HostCore core;
+    for (int k = 0; k < kSceneNodes; ++k) core.AddNode(L"Node", nullptr);
+    const Bytes kept = LoadThenSave(core, Bytes(data, data + size));
+    if (LoadThenSave(core, kept) != kept) std::abort();
+    return 0;
+}

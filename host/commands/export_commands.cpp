@@ -1,0 +1,130 @@
+#include "commands/export_commands.h"
+
+#include <IParticleObjectExt.h>
+#include <fstream>
+#include <iostream>
+#include <triobj.h>
+
+#include "commands/object_commands.h"
+#include "commands/scene_commands.h"
+#include "scene/obj_export.h"
+#include "scene/obj_import.h"
+#include "script/expect.h"
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+Object& ObjectOf(HostNode& node)
+{
+    Object* object = node.GetObjectRef();
+    if (!object) throw script::ScriptError("node " + Narrow(node.GetName()) + " has no object");
+    return *object;
+}
+
+// The node's object as one triangle mesh, asked for as a mesh consumer does: through conversion, or with
+// render=on through the render mesh. Writes it as OBJ and prints its size.
+void ExportMesh(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({"render"});
+    HostNode& node = NodeNamed(session, c.Text(0, "node"));
+    Object& object = ObjectOf(node);
+    const TimeValue t = session.Core().GetTime();
+    const std::string path = SceneFilePath(session, c.Text(1, "file"));
+    try {
+        if (c.NamedBool("render", false)) {
+            if (object.SuperClassID() != GEOMOBJECT_CLASS_ID) throw script::ScriptError("export-mesh: not a geometry object");
+            View view;
+            BOOL needDelete = FALSE;
+            Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
+            if (!mesh) throw script::ScriptError("export-mesh: the object gives no render mesh");
+            std::cout << "mesh " << mesh->getNumVerts() << " vertices " << mesh->getNumFaces() << " faces\n";
+            WriteObjMesh(*mesh, path);
+            if (needDelete) delete mesh;
+            return;
+        }
+        if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
+        Object* converted = object.ConvertToType(t, triObjectClassID);
+        if (!converted) throw script::ScriptError("export-mesh: the conversion gave nothing");
+        Mesh& mesh = static_cast<TriObject*>(converted)->GetMesh();
+        std::cout << "mesh " << mesh.getNumVerts() << " vertices " << mesh.getNumFaces() << " faces\n";
+        WriteObjMesh(mesh, path);
+        if (converted != &object) converted->DeleteThis();
+    } catch (const std::runtime_error& error) {
+        throw script::ScriptError(std::string("export-mesh: ") + error.what());
+    }
+}
+
+// Reads an OBJ file back and checks its size.
+void ExpectMesh(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    c.RejectUnknownNamed({"verts", "faces"});
+    Mesh mesh;
+    try {
+        mesh = ReadObjMesh(SceneFilePath(session, c.Text(0, "file")));
+    } catch (const ObjImportError& error) {
+        throw script::ScriptError(std::string("expect-mesh: ") + error.what());
+    }
+    if (c.HasNamed("verts")) script::ExpectEqual(mesh.getNumVerts(), c.NamedInt("verts", 0), "mesh vertices");
+    if (c.HasNamed("faces")) script::ExpectEqual(mesh.getNumFaces(), c.NamedInt("faces", 0), "mesh faces");
+}
+
+IParticleObjectExt& ParticlesOf(HostNode& node)
+{
+    BaseInterface* found = ObjectOf(node).GetInterface(PARTICLEOBJECTEXT_INTERFACE);
+    if (!found) throw script::ScriptError("node " + Narrow(node.GetName()) + " offers no particles");
+    return *static_cast<IParticleObjectExt*>(found);
+}
+
+std::string Csv(const Point3* p)
+{
+    if (!p) return ",,";
+    return script::FormatNumber(p->x) + "," + script::FormatNumber(p->y) + "," + script::FormatNumber(p->z);
+}
+
+// One CSV row per particle: index, group node, position, orientation (axis times angle), scale, scale per axis.
+void DumpParticles(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    HostNode& node = NodeNamed(session, c.Text(0, "node"));
+    IParticleObjectExt& particles = ParticlesOf(node);
+    particles.UpdateParticles(&node, session.Core().GetTime());
+    const std::string path = SceneFilePath(session, c.Text(1, "file"));
+    std::ofstream out(path);
+    if (!out) throw script::ScriptError("dump-particles: cannot write " + path);
+    out << "index,group,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
+    const int count = particles.NumParticles();
+    for (int i = 0; i < count; ++i) {
+        INode* group = particles.GetParticleGroup(i);
+        out << i << ',' << (group ? Narrow(group->GetName()) : "") << ',' << Csv(particles.GetParticlePositionByIndex(i))
+            << ',' << Csv(particles.GetParticleOrientationByIndex(i)) << ','
+            << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
+            << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
+    }
+    if (!out) throw script::ScriptError("dump-particles: cannot write " + path);
+    std::cout << "particles " << count << "\n";
+}
+
+} // namespace
+
+void RegisterExportCommands(script::CommandRegistry& registry, Session* session)
+{
+    const auto bind = [session](void (*handler)(Session&, const Command&)) {
+        return [session, handler](const Command& c) { handler(*session, c); };
+    };
+    registry.Register("export-mesh", "export-mesh NODE FILE [render=on]  (the object's mesh as OBJ)", bind(ExportMesh));
+    registry.Register("expect-mesh", "expect-mesh FILE [verts=N] [faces=N]  (reads an OBJ file back)", bind(ExpectMesh));
+    registry.Register("dump-particles", "dump-particles NODE FILE  (the object's particles as CSV)", bind(DumpParticles));
+    registry.Register("expect-particles", "expect-particles NODE COUNT", [session](const Command& c) {
+        c.RequireArgCount(2);
+        IParticleObjectExt& particles = ParticlesOf(NodeNamed(*session, c.Text(0, "node")));
+        script::ExpectEqual(particles.NumParticles(), c.Int(1, "count"), "particle count");
+    });
+}
+
+} // namespace verdigo::host

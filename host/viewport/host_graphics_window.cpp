@@ -1,0 +1,218 @@
+#include "viewport/host_graphics_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "viewport/hit_region_test.h"
+#include "viewport/marker_shapes.h"
+
+namespace verdigo::host {
+
+namespace {
+// Faces turned away from the light keep this much of their colour.
+const float kAmbientShade = 0.35f;
+const float kDiffuseShade = 0.65f;
+
+Point3 WindowPoint(const IPoint3& p)
+{
+    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), kOverlayDepth);
+}
+}
+
+HostGraphicsWindow::HostGraphicsWindow(const ViewProjection& projection, RasterImage* image, HWND window)
+    : projection_(projection), image_(image), window_(window)
+{
+}
+
+void HostGraphicsWindow::Reset()
+{
+    limits_ = kDefaultRenderLimits;
+    transform_ = Matrix3(1);
+    hasRegion_ = false;
+    hitCode_ = FALSE;
+}
+
+GraphicsCall& HostGraphicsWindow::Record(GraphicsCall::Kind kind)
+{
+    calls_.emplace_back();
+    calls_.back().kind = kind;
+    return calls_.back();
+}
+
+GraphicsCall& HostGraphicsWindow::RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es)
+{
+    GraphicsCall& call = Record(kind);
+    call.vertexColors = rgb != nullptr;
+    call.edgeFlags = es != nullptr;
+    call.closed = closed != 0;
+    return call;
+}
+
+void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es,
+                                     const std::function<void(int, int, const Point3&)>& draw) const
+{
+    const int edges = closed ? ct : ct - 1;
+    for (int i = 0; i < edges; ++i) {
+        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? rgb[i] : lineColor_);
+    }
+}
+
+void HostGraphicsWindow::setRndLimits(DWORD limits)
+{
+    Record(GraphicsCall::Kind::SetRndLimits).limits = limits;
+    limits_ = limits;
+}
+
+void HostGraphicsWindow::setTransform(const Matrix3& m)
+{
+    Record(GraphicsCall::Kind::SetTransform).transform = m;
+    transform_ = m;
+}
+
+void HostGraphicsWindow::setColor(ColorType t, float r, float g, float b)
+{
+    GraphicsCall& call = Record(GraphicsCall::Kind::SetColor);
+    call.colorType = t;
+    call.color = Point3(r, g, b);
+    if (t == LINE_COLOR) lineColor_ = call.color;
+    if (t == FILL_COLOR) fillColor_ = call.color;
+}
+
+Point3 HostGraphicsWindow::ToCamera(const Point3& model) const
+{
+    return projection_.ToCamera(model * transform_);
+}
+
+void HostGraphicsWindow::Segment(Point3 a, Point3 b, const Point3& color)
+{
+    if (!projection_.ClipSegment(a, b)) return;
+    const Point3 wa = projection_.ToWindow(a);
+    const Point3 wb = projection_.ToWindow(b);
+    if (Picking()) {
+        if (SegmentMeetsRegion(region_, wa, wb)) hitCode_ = TRUE;
+    } else if (image_ && !(limits_ & GW_PICK)) {
+        image_->DrawLine(wa, wb, color);
+    }
+}
+
+void HostGraphicsWindow::WindowSegment(const Point3& a, const Point3& b, const Point3& color)
+{
+    if (Picking()) {
+        if (SegmentMeetsRegion(region_, a, b)) hitCode_ = TRUE;
+    } else if (image_ && !(limits_ & GW_PICK)) {
+        image_->DrawLine(a, b, color);
+    }
+}
+
+void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Point3& color)
+{
+    if (Picking()) {
+        if (DiscMeetsRegion(region_, window, static_cast<float>(MarkerRadius(type)))) hitCode_ = TRUE;
+        return;
+    }
+    if (!image_ || (limits_ & GW_PICK)) return;
+    const int x = static_cast<int>(std::floor(window.x));
+    const int y = static_cast<int>(std::floor(window.y));
+    for (const PixelOffset& offset : MarkerPixels(type)) image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, color);
+}
+
+void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es)
+{
+    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es);
+    call.points.assign(xyz, xyz + std::max(ct, 0));
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
+        Segment(ToCamera(xyz[i]), ToCamera(xyz[j]), color);
+    });
+}
+
+void HostGraphicsWindow::marker(Point3* xyz, MarkerType type)
+{
+    GraphicsCall& call = Record(GraphicsCall::Kind::Marker);
+    call.points.assign(xyz, xyz + 1);
+    call.marker = type;
+    const Point3 c = ToCamera(*xyz);
+    if (projection_.Visible(c)) Marker(projection_.ToWindow(c), type, lineColor_);
+}
+
+void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw, int texNum)
+{
+    GraphicsCall& call = Record(GraphicsCall::Kind::PolygonN);
+    call.points.assign(xyz, xyz + std::max(ct, 0));
+    if (nor) call.normals.assign(nor, nor + std::max(ct, 0));
+    call.uvw = uvw != nullptr;
+    call.texNum = texNum;
+    if (ct < 3) return;
+
+    std::vector<Point3> window;
+    for (int i = 0; i < ct; ++i) {
+        Point3 a = ToCamera(xyz[i]);
+        Point3 b = ToCamera(xyz[(i + 1) % ct]);
+        // Keep the visible part of each edge: the polygon cut by the near plane.
+        const bool aVisible = projection_.Visible(a);
+        if (!projection_.ClipSegment(a, b)) continue;
+        if (aVisible) window.push_back(projection_.ToWindow(a));
+        window.push_back(projection_.ToWindow(b));
+    }
+    if (window.size() < 3) return;
+    if (Picking()) {
+        if (PolygonMeetsRegion(region_, window)) hitCode_ = TRUE;
+        return;
+    }
+    if (!image_ || (limits_ & GW_PICK)) return;
+    if (limits_ & GW_WIREFRAME) {
+        for (size_t i = 0; i < window.size(); ++i) image_->DrawLine(window[i], window[(i + 1) % window.size()], fillColor_);
+        return;
+    }
+    float shade = 1.0f;
+    if ((limits_ & GW_ILLUM) && nor) {
+        Point3 normal;
+        for (int i = 0; i < ct; ++i) normal += nor[i];
+        normal = Normalize(transform_.VectorTransform(normal));
+        // A headlight: lit from the camera, on either side of the face.
+        shade = kAmbientShade + kDiffuseShade * std::fabs(normal % projection_.Forward());
+    }
+    image_->FillPolygon(window, fillColor_ * shade);
+}
+
+DWORD HostGraphicsWindow::wTransPoint(const Point3* in, IPoint3* out)
+{
+    const Point3 c = ToCamera(*in);
+    if (!projection_.Visible(c)) return 1;
+    const Point3 w = projection_.ToWindow(c);
+    *out = IPoint3(static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)),
+                   static_cast<int>(std::lround(w.z)));
+    const bool inside = w.x >= 0.0f && w.y >= 0.0f && w.x < projection_.Width() && w.y < projection_.Height();
+    return inside ? 0 : 1;
+}
+
+void HostGraphicsWindow::wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed, int* es)
+{
+    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::WPolyline, rgb, closed, es);
+    call.windowPoints.assign(xyz, xyz + std::max(ct, 0));
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
+        WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[j]), color);
+    });
+}
+
+void HostGraphicsWindow::wMarker(IPoint3* xyz, MarkerType type)
+{
+    GraphicsCall& call = Record(GraphicsCall::Kind::WMarker);
+    call.windowPoints.assign(xyz, xyz + 1);
+    call.marker = type;
+    Marker(WindowPoint(*xyz), type, lineColor_);
+}
+
+void HostGraphicsWindow::setHitRegion(HitRegion* rgn)
+{
+    GraphicsCall& call = Record(GraphicsCall::Kind::SetHitRegion);
+    hasRegion_ = rgn != nullptr;
+    if (rgn) region_ = call.region = *rgn;
+}
+
+void HostGraphicsWindow::clearHitCode()
+{
+    Record(GraphicsCall::Kind::ClearHitCode);
+    hitCode_ = FALSE;
+}
+
+} // namespace verdigo::host

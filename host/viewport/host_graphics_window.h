@@ -1,0 +1,91 @@
+#pragma once
+// The headless host's graphics window. It records every call that changes or draws something (so tests can check
+// exactly what an object drew), rasterises model-space drawing through the viewport's camera into an image (lines,
+// markers by type, lit filled polygons hidden by depth) and, in a pick pass (GW_PICK with a hit region installed),
+// draws nothing but sets the hit code when drawn geometry meets the region.
+#include <gfx.h>
+#include <functional>
+#include <vector>
+
+#include "viewport/raster_image.h"
+#include "viewport/view_projection.h"
+
+namespace verdigo::host {
+
+struct GraphicsCall {
+    enum class Kind { SetRndLimits, SetTransform, SetColor, Polyline, Marker, PolygonN, WPolyline, WMarker,
+                      SetHitRegion, ClearHitCode };
+    Kind kind;
+    DWORD limits = 0;
+    Matrix3 transform;
+    ColorType colorType = LINE_COLOR;
+    Point3 color;
+    // Model-space points of polyline, marker and polygonN; window points of wPolyline and wMarker.
+    std::vector<Point3> points;
+    std::vector<IPoint3> windowPoints;
+    std::vector<Point3> normals;
+    bool vertexColors = false;
+    bool edgeFlags = false;
+    bool closed = false;
+    bool uvw = false;
+    int texNum = 0;
+    MarkerType marker = POINT_MRKR;
+    HitRegion region;
+};
+
+// The render limits a viewport starts each redraw with: lit, depth-tested polygons.
+const DWORD kDefaultRenderLimits = GW_ILLUM | GW_Z_BUFFER;
+
+class HostGraphicsWindow : public GraphicsWindow {
+public:
+    // Without an image the window only records and hit-tests; `window` is the one the viewport shows in.
+    HostGraphicsWindow(const ViewProjection& projection, RasterImage* image, HWND window = nullptr);
+
+    HWND getHWnd() override { return window_; }
+
+    DWORD getRndLimits() override { return limits_; }
+    void setRndLimits(DWORD limits) override;
+    void setTransform(const Matrix3& m) override;
+    using GraphicsWindow::setColor;
+    void setColor(ColorType t, float r, float g, float b) override;
+    void polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es) override;
+    void marker(Point3* xyz, MarkerType type) override;
+    void polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw, int texNum = 1) override;
+    DWORD wTransPoint(const Point3* in, IPoint3* out) override;
+    void wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed, int* es) override;
+    void wMarker(IPoint3* xyz, MarkerType type) override;
+    void setHitRegion(HitRegion* rgn) override;
+    void clearHitCode() override;
+    BOOL checkHitCode() override { return hitCode_; }
+
+    const std::vector<GraphicsCall>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+    // Back to the state of a fresh redraw: default limits, identity transform, no region, no hit.
+    void Reset();
+
+private:
+    bool Picking() const { return (limits_ & GW_PICK) && hasRegion_; }
+    Point3 ToCamera(const Point3& model) const;
+    void Segment(Point3 a, Point3 b, const Point3& color);
+    void WindowSegment(const Point3& a, const Point3& b, const Point3& color);
+    void Marker(const Point3& window, MarkerType type, const Point3& color);
+    GraphicsCall& Record(GraphicsCall::Kind kind);
+    GraphicsCall& RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es);
+    // Every visible edge of a polyline of ct points: its two point indices and its colour.
+    void ForEachEdge(int ct, Point3* rgb, int closed, int* es,
+                     const std::function<void(int, int, const Point3&)>& draw) const;
+
+    ViewProjection projection_;
+    RasterImage* image_;
+    HWND window_;
+    DWORD limits_ = kDefaultRenderLimits;
+    Matrix3 transform_ = Matrix3(1);
+    Point3 lineColor_{1.0f, 1.0f, 1.0f};
+    Point3 fillColor_{0.5f, 0.5f, 0.5f};
+    HitRegion region_;
+    bool hasRegion_ = false;
+    BOOL hitCode_ = FALSE;
+    std::vector<GraphicsCall> calls_;
+};
+
+} // namespace verdigo::host

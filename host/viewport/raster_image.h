@@ -1,0 +1,43 @@
+#pragma once
+// The pixels of a viewport: RGBA colours with a depth per pixel. Drawing is clipped to the image; primitives with a
+// depth are hidden behind nearer ones, overlays (depth < 0) are drawn over everything.
+#include <max.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace verdigo::host {
+
+// The depth of window-coordinate drawing, which lies over the scene.
+const float kOverlayDepth = -1.0f;
+
+class RasterImage {
+public:
+    RasterImage(int width, int height);
+
+    void Clear(const Point3& color);
+    // Window points: x, y in pixels, z the depth.
+    void DrawLine(const Point3& a, const Point3& b, const Point3& color);
+    void DrawPixel(int x, int y, float depth, const Point3& color);
+    // A convex polygon in one colour.
+    void FillPolygon(const std::vector<Point3>& corners, const Point3& color);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // 0xAABBGGRR, row by row from the top.
+    uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+    std::vector<float> depth_;
+};
+
+uint32_t PackColor(const Point3& color);
+
+// Writes the image as an 8-bit RGBA PNG; throws std::runtime_error naming the file when it cannot.
+void WritePng(const RasterImage& image, const std::string& path);
+
+} // namespace verdigo::host

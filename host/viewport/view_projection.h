@@ -1,0 +1,46 @@
+#pragma once
+// A camera's mapping between world space and its window: rays through window points, and window points (with a
+// depth along the view direction) of world points.
+#include <max.h>
+
+namespace verdigo::host {
+
+struct Camera {
+    Point3 position{0.0f, -200.0f, 200.0f};
+    Point3 target{0.0f, 0.0f, 0.0f};
+    Point3 up{0.0f, 0.0f, 1.0f};
+    // Vertical field of view of a perspective camera.
+    float fovDegrees = 45.0f;
+    // The width in world units that an orthographic camera sees; 0 means perspective.
+    float orthoWidth = 0.0f;
+    int width = 640;
+    int height = 480;
+};
+
+class ViewProjection {
+public:
+    explicit ViewProjection(const Camera& camera);
+
+    // Window point (0, 0) is the top left corner, (width, height) the bottom right; y grows downwards.
+    Ray RayThrough(float sx, float sy) const;
+    // cameraFromWorld: x to the right, y up, z the distance in front of the camera.
+    Point3 ToCamera(const Point3& world) const;
+    // Whether a camera-space point can be projected (in front of the near plane of a perspective camera).
+    bool Visible(const Point3& cameraPoint) const;
+    // The window point of a visible camera-space point: x, y in pixels, z its depth.
+    Point3 ToWindow(const Point3& cameraPoint) const;
+    // Cuts the segment to its visible part; false when none of it is visible.
+    bool ClipSegment(Point3& a, Point3& b) const;
+    // The unit direction from the camera into the scene.
+    const Point3& Forward() const { return forward_; }
+    int Width() const { return camera_.width; }
+    int Height() const { return camera_.height; }
+
+private:
+    Camera camera_;
+    Point3 forward_, right_, up_;
+    float aspect_;
+    float halfHeight_; // tangent of half the field of view (perspective) or half the seen height (orthographic)
+};
+
+} // namespace verdigo::host

@@ -1,0 +1,165 @@
+// The host's graphics window: projection through the camera, rasterised lines, markers and lit polygons hidden by
+// depth, pick passes that set the hit code, PNG output; the mesh export read back.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "scene/obj_export.h"
+#include "scene/obj_import.h"
+#include "scene/primitives.h"
+#include "viewport/host_viewport.h"
+
+namespace verdigo::host {
+
+namespace {
+
+// One world unit per pixel, world origin at window 160,120, y up the screen.
+Camera Top()
+{
+    Camera camera;
+    camera.position = Point3(0, 0, 100);
+    camera.target = Point3(0, 0, 0);
+    camera.up = Point3(0, 1, 0);
+    camera.orthoWidth = 320;
+    camera.width = 320;
+    camera.height = 240;
+    return camera;
+}
+
+const Point3 kRed(1, 0, 0);
+const Point3 kBlue(0, 0, 1);
+
+class GraphicsWindowTest : public ::testing::Test {
+protected:
+    uint32_t At(int x, int y) { return viewport.Image().Pixel(x, y); }
+    HostViewport viewport{Top()};
+    HostGraphicsWindow& gw = viewport.Graphics();
+};
+
+TEST_F(GraphicsWindowTest, WindowPointsOfWorldPointsFollowTheCamera)
+{
+    const struct {
+        Point3 world;
+        IPoint3 window;
+        DWORD outside;
+    } cases[] = {{Point3(0, 0, 0), IPoint3(160, 120, 100), 0},
+                 {Point3(10, 20, 5), IPoint3(170, 100, 95), 0},
+                 {Point3(200, 0, 0), IPoint3(360, 120, 100), 1}};
+    for (const auto& c : cases) {
+        IPoint3 out;
+        EXPECT_EQ(gw.wTransPoint(&c.world, &out), c.outside);
+        EXPECT_EQ(out, c.window) << c.world.x << "," << c.world.y;
+    }
+    gw.setTransform(TransMatrix(Point3(-10, 0, 0)));
+    IPoint3 moved;
+    const Point3 origin(0, 0, 0);
+    gw.wTransPoint(&origin, &moved);
+    EXPECT_EQ(moved.x, 150) << "model points pass through the transform";
+}
+
+TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
+{
+    gw.setColor(LINE_COLOR, kRed);
+    Point3 line[2] = {Point3(-50, 0, 0), Point3(50, 0, 0)};
+    gw.polyline(2, line, nullptr, FALSE, nullptr);
+    EXPECT_EQ(At(160, 120), PackColor(kRed));
+    EXPECT_EQ(At(209, 120), PackColor(kRed));
+    EXPECT_NE(At(160, 125), PackColor(kRed));
+
+    gw.setColor(LINE_COLOR, kBlue);
+    Point3 at(0, 50, 0);
+    gw.marker(&at, HOLLOW_BOX_MRKR);
+    EXPECT_EQ(At(163, 70), PackColor(kBlue)) << "the box's edge";
+    EXPECT_NE(At(160, 70), PackColor(kBlue)) << "a hollow box leaves its centre";
+}
+
+TEST_F(GraphicsWindowTest, NearerPolygonsHideFartherOnesAndLitFacesShade)
+{
+    Point3 normal[4] = {Point3(0, 0, 1), Point3(0, 0, 1), Point3(0, 0, 1), Point3(0, 0, 1)};
+    Point3 near[4] = {Point3(-10, -10, 10), Point3(10, -10, 10), Point3(10, 10, 10), Point3(-10, 10, 10)};
+    Point3 far[4] = {Point3(-20, -20, 0), Point3(20, -20, 0), Point3(20, 20, 0), Point3(-20, 20, 0)};
+    gw.setColor(FILL_COLOR, kRed);
+    gw.polygonN(4, near, normal, nullptr, 1);
+    gw.setColor(FILL_COLOR, kBlue);
+    gw.polygonN(4, far, normal, nullptr, 1);
+    EXPECT_EQ(At(160, 120), PackColor(kRed)) << "facing the camera, the face is lit fully";
+    EXPECT_EQ(At(175, 120), PackColor(kBlue));
+
+    Point3 edgeOn[4] = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(1, 1, 0), Point3(0, 1, 0)};
+    Point3 sideways[4] = {Point3(1, 0, 0), Point3(1, 0, 0), Point3(1, 0, 0), Point3(1, 0, 0)};
+    gw.setColor(FILL_COLOR, Point3(1, 1, 1));
+    for (Point3& p : edgeOn) p = p * 30.0f + Point3(60, 0, 20);
+    gw.polygonN(4, edgeOn, sideways, nullptr, 1);
+    EXPECT_EQ(At(235, 105), PackColor(Point3(0.35f, 0.35f, 0.35f))) << "a face turned away keeps the ambient part";
+}
+
+TEST_F(GraphicsWindowTest, PickPassSetsTheHitCodeAndDrawsNothing)
+{
+    const struct {
+        int type;
+        IPoint2 points[2];
+        int crossing;
+        BOOL hit;
+    } cases[] = {
+        {HITTYPE_POINT, {IPoint2(160, 123), IPoint2()}, 0, TRUE},
+        {HITTYPE_POINT, {IPoint2(160, 124), IPoint2()}, 0, FALSE},
+        {HITTYPE_BOX, {IPoint2(150, 110), IPoint2(170, 130)}, 1, TRUE},
+        {HITTYPE_BOX, {IPoint2(150, 110), IPoint2(170, 130)}, 0, FALSE},
+        {HITTYPE_BOX, {IPoint2(100, 110), IPoint2(220, 130)}, 0, TRUE},
+        {HITTYPE_CIRCLE, {IPoint2(160, 100), IPoint2(160, 119)}, 1, FALSE},
+        {HITTYPE_CIRCLE, {IPoint2(160, 100), IPoint2(160, 120)}, 1, TRUE},
+    };
+    for (const auto& c : cases) {
+        HitRegion region;
+        IPoint2 points[2] = {c.points[0], c.points[1]};
+        MakeHitRegion(region, c.type, c.crossing, 3, points);
+        gw.setRndLimits(GW_PICK | GW_WIREFRAME);
+        gw.setHitRegion(&region);
+        gw.clearHitCode();
+        Point3 line[2] = {Point3(-50, 0, 0), Point3(50, 0, 0)};
+        gw.polyline(2, line, nullptr, FALSE, nullptr);
+        EXPECT_EQ(gw.checkHitCode(), c.hit) << "type " << c.type << " crossing " << c.crossing;
+    }
+    EXPECT_EQ(At(160, 120), PackColor(kViewportBackground));
+}
+
+TEST_F(GraphicsWindowTest, SnapshotIsAnRgbaPng)
+{
+    gw.setColor(LINE_COLOR, kRed);
+    Point3 at(0, 0, 0);
+    gw.marker(&at, BIG_BOX_MRKR);
+    const std::string path = (std::filesystem::temp_directory_path() / "verdigo_gw_test.png").string();
+    WritePng(viewport.Image(), path);
+
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
+    read.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(read.width * read.height);
+    ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(read.width, 320u);
+    EXPECT_EQ(read.height, 240u);
+    EXPECT_EQ(pixels, viewport.Image().Pixels());
+    std::remove(path.c_str());
+}
+
+TEST(ObjExport, MeshReadsBackAsWritten)
+{
+    const Mesh box = MakeBoxMesh(2, 4, 3);
+    const std::string path = (std::filesystem::temp_directory_path() / "verdigo_export_test.obj").string();
+    WriteObjMesh(box, path);
+    const Mesh back = ReadObjMesh(path);
+    ASSERT_EQ(back.getNumVerts(), box.getNumVerts());
+    ASSERT_EQ(back.getNumFaces(), box.getNumFaces());
+    for (int v = 0; v < box.getNumVerts(); ++v) EXPECT_EQ(back.verts[v], box.verts[v]);
+    for (int f = 0; f < box.getNumFaces(); ++f) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(back.faces[f].v[k], box.faces[f].v[k]);
+    }
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+} // namespace verdigo::host

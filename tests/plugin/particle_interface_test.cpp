@@ -1,0 +1,194 @@
+// The instances as particles: answers for good and bad indices, per-thread scratch values, and the born-index
+// operations forwarding through the interface's own table.
+#include <thread>
+
+#include "store_fixture.h"
+
+namespace verdigo::test {
+
+namespace {
+
+const float kQuarterTurn = 1.5707963f;
+
+class ParticleTest : public StoreTest {
+protected:
+    IParticleObjectExt& Particles()
+    {
+        return *static_cast<IParticleObjectExt*>(object->GetInterface(PARTICLEOBJECTEXT_INTERFACE));
+    }
+    void AddTurned(const Point3& at)
+    {
+        InstanceRecord record = InstanceAt(at);
+        record.tm = ScaleMatrix(Point3(1.2f, 1.2f, 1.2f)) * RotateZMatrix(kQuarterTurn) * TransMatrix(at);
+        object->AddInstance(record);
+    }
+};
+
+TEST_F(ParticleTest, InterfaceIsTheObjectWithTheNullDescriptor)
+{
+    EXPECT_EQ(&Particles(), static_cast<IParticleObjectExt*>(object));
+    EXPECT_EQ(Particles().GetDesc(), &FPInterface::nullInterface);
+    EXPECT_EQ(Particles().GetDescByID(Interface_ID(1, 2)), &FPInterface::nullInterface);
+}
+
+TEST_F(ParticleTest, BadIndicesNeverFail)
+{
+    AddSource(L"Rock");
+    object->AddInstance(InstanceAt(Point3(1, 2, 3)));
+    object->AddInstance(InstanceAt(Point3(4, 5, 6)));
+    IParticleObjectExt& p = Particles();
+    for (const int bad : {-1, 2, -2147483647 - 1}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(p.GetParticlePositionByIndex(bad), nullptr);
+        EXPECT_EQ(p.GetParticleSpeedByIndex(bad), nullptr);
+        EXPECT_EQ(p.GetParticleOrientationByIndex(bad), nullptr);
+        EXPECT_EQ(p.GetParticleScaleXYZByIndex(bad), nullptr);
+        EXPECT_EQ(p.GetParticleTMByIndex(bad), nullptr);
+        EXPECT_EQ(p.GetParticleScaleByIndex(bad), 1.0f);
+        EXPECT_EQ(p.GetParticleBornIndex(bad), 0);
+        EXPECT_EQ(p.GetParticleIndex(bad), 0);
+        EXPECT_FALSE(p.GetParticleSelectedByIndex(bad));
+        EXPECT_EQ(p.GetParticleGroup(bad), nullptr);
+        int untouched = 77;
+        EXPECT_FALSE(p.HasParticleBornIndex(bad, untouched));
+        EXPECT_EQ(untouched, 77);
+    }
+    const int last = 1;
+    EXPECT_EQ(*p.GetParticlePositionByIndex(last), Point3(4, 5, 6));
+    EXPECT_EQ(*p.GetParticleSpeedByIndex(last), Point3(0, 0, 0));
+    EXPECT_EQ(p.GetParticleBornIndex(last), last);
+    EXPECT_EQ(p.GetParticleIndex(last), last);
+    EXPECT_TRUE(p.GetParticleSelectedByIndex(last));
+    int index = -5;
+    EXPECT_TRUE(p.HasParticleBornIndex(last, index));
+    EXPECT_EQ(index, last);
+}
+
+TEST_F(ParticleTest, NoInstancesNoParticles)
+{
+    EXPECT_EQ(Particles().NumParticles(), 0);
+    EXPECT_EQ(Particles().NumParticlesGenerated(), 0);
+    EXPECT_EQ(Particles().GetParticleScaleByIndex(0), 1.0f);
+    EXPECT_EQ(Particles().GetParticlePositionByIndex(0), nullptr);
+}
+
+TEST_F(ParticleTest, ScaledQuarterTurnInstance)
+{
+    AddTurned(Point3(10, 20, 30));
+    IParticleObjectExt& p = Particles();
+    EXPECT_NEAR(p.GetParticleScaleByIndex(0), 1.2f, 1e-6);
+    const Point3 xyz = *p.GetParticleScaleXYZByIndex(0);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(xyz[axis], 1.2f, 1e-6);
+    const Point3 orientation = *p.GetParticleOrientationByIndex(0);
+    EXPECT_NEAR(orientation.x, 0.0f, 1e-5);
+    EXPECT_NEAR(orientation.y, 0.0f, 1e-5);
+    EXPECT_NEAR(orientation.z, kQuarterTurn, 1e-4);
+    EXPECT_EQ(*p.GetParticlePositionByIndex(0), Point3(10, 20, 30));
+    EXPECT_EQ(*p.GetParticleTMByIndex(0), object->instances[0].tm);
+    EXPECT_EQ(p.GetParticleScale(nullptr, 0), 1.0f);
+}
+
+TEST_F(ParticleTest, GettersShareOneValuePerThread)
+{
+    object->AddInstance(InstanceAt(Point3(1, 0, 0)));
+    object->AddInstance(InstanceAt(Point3(2, 0, 0)));
+    Point3* first = Particles().GetParticlePositionByIndex(0);
+    Point3* second = Particles().GetParticlePositionByIndex(1);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(*first, Point3(2, 0, 0));
+    EXPECT_NE(static_cast<void*>(Particles().GetParticleScaleXYZByIndex(0)), static_cast<void*>(first))
+        << "each getter has its own value";
+}
+
+TEST_F(ParticleTest, EachThreadGetsItsOwnValues)
+{
+    const int kThreads = 4;
+    const int kRounds = 2000;
+    for (int i = 0; i < kThreads; ++i) object->AddInstance(InstanceAt(Point3(static_cast<float>(i), 0, 0)));
+    IParticleObjectExt& p = Particles();
+    std::vector<const void*> addresses(kThreads);
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < kRounds; ++round) {
+                Point3* position = p.GetParticlePositionByIndex(i);
+                Matrix3* tm = p.GetParticleTMByIndex(i);
+                if (position->x != static_cast<float>(i) || tm->GetTrans().x != static_cast<float>(i)) ++wrong[i];
+                addresses[static_cast<size_t>(i)] = position;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(wrong[static_cast<size_t>(i)], 0) << "thread " << i;
+        for (int j = 0; j < i; ++j) EXPECT_NE(addresses[static_cast<size_t>(i)], addresses[static_cast<size_t>(j)]);
+    }
+}
+
+// An object whose ByIndex answers differ from the scatter object's.
+class ShiftedParticles : public VerdigoToolObject {
+public:
+    ShiftedParticles() : VerdigoToolObject(true) {}
+    Point3* GetParticlePositionByIndex(int i) override
+    {
+        shifted = Point3(static_cast<float>(i), 100.0f, 0.0f);
+        return &shifted;
+    }
+    float GetParticleScaleByIndex(int i) override { return static_cast<float>(i) + 0.5f; }
+    bool GetParticleSelectedByIndex(int i) override { return i == 42; }
+    Point3 shifted;
+};
+
+TEST_F(ParticleTest, BornIndexOperationsForwardThroughTheInterfaceTable)
+{
+    auto* shifted = new ShiftedParticles();
+    AddNode(L"Shifted", shifted);
+    IParticleObjectExt& p = *static_cast<IParticleObjectExt*>(shifted->GetInterface(PARTICLEOBJECTEXT_INTERFACE));
+    EXPECT_EQ(*p.GetParticlePositionByBornIndex(7), Point3(7, 100, 0));
+    EXPECT_EQ(p.GetParticleScaleByBornIndex(3), 3.5f);
+    EXPECT_TRUE(p.GetParticleSelectedByBornIndex(42));
+
+    AddTurned(Point3(1, 2, 3));
+    IParticleObjectExt& own = Particles();
+    EXPECT_EQ(own.GetParticlePositionByBornIndex(0), own.GetParticlePositionByIndex(0));
+    EXPECT_EQ(own.GetParticleOrientationByBornIndex(0), own.GetParticleOrientationByIndex(0));
+    EXPECT_EQ(own.GetParticleSpeedByBornIndex(0), own.GetParticleSpeedByIndex(0));
+    EXPECT_EQ(own.GetParticleScaleXYZByBornIndex(0), own.GetParticleScaleXYZByIndex(0));
+    EXPECT_EQ(own.GetParticleTMByBornIndex(0), own.GetParticleTMByIndex(0));
+    EXPECT_EQ(own.GetParticleAgeByBornIndex(0), 0);
+    EXPECT_EQ(own.GetParticleLifeSpanByBornIndex(0), TIME_PosInfinity);
+    EXPECT_EQ(own.GetParticleGroupTimeByBornIndex(0), 0);
+}
+
+TEST_F(ParticleTest, GroupIsTheSourceNode)
+{
+    HostNode* rock = AddSource(L"Rock");
+    HostNode* bush = AddSource(L"Bush");
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), 0));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), 1));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), 0));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), 5));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), -1));
+    EXPECT_EQ(Particles().GetParticleGroup(0), rock);
+    EXPECT_EQ(Particles().GetParticleGroup(2), rock);
+    EXPECT_EQ(Particles().GetParticleGroup(3), nullptr);
+    EXPECT_EQ(Particles().GetParticleGroup(4), nullptr);
+    core.DeleteNode(bush);
+    EXPECT_EQ(Particles().GetParticleGroup(1), nullptr);
+}
+
+TEST_F(ParticleTest, UpdateTimeIsKeptButTheIntervalIsAlwaysTheWholeTimeLine)
+{
+    EXPECT_EQ(Particles().GetUpdateTime(), 0);
+    Particles().UpdateParticles(node, 4800);
+    EXPECT_EQ(Particles().GetUpdateTime(), 4800);
+    TimeValue start = 1, end = 2;
+    Particles().GetUpdateInterval(start, end);
+    EXPECT_EQ(start, TIME_NegInfinity);
+    EXPECT_EQ(end, TIME_PosInfinity);
+}
+
+} // namespace
+
+} // namespace verdigo::test
