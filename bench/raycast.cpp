@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <win32_host.h>
 
+#include "bench_scene.h"
 #include "core/host_core.h"
 #include "object/verdigo_tool_object.h"
 #include "plugin/class_desc.h"
@@ -18,29 +19,6 @@ int SegmentsFor(int64_t triangles)
 {
     return static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.0)));
 }
-
-void MapDriveC()
-{
-    static const bool mapped = [] {
-        char pattern[] = "/tmp/verdigo-bench-XXXXXX";
-        const std::string root = mkdtemp(pattern);
-        std::system(("mkdir -p " + root + "/temp").c_str());
-        Win32SetDriveRoot('C', root.c_str());
-        return true;
-    }();
-    (void)mapped;
-}
-
-struct Scene {
-    Scene()
-    {
-        MapDriveC();
-        object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
-        core.AddNode(L"Verdigo001", object);
-    }
-    HostCore core;
-    VerdigoToolObject* object = nullptr;
-};
 
 void SetCounters(benchmark::State& state, int64_t trianglesPerRay)
 {
@@ -62,7 +40,7 @@ verdigo::host::TerrainSpec NoisyTerrain(int64_t triangles)
 // One ray straight down onto a noisy terrain: the box passes, so every triangle is tested.
 void BM_RaycastSurfaces(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     const Mesh mesh = verdigo::host::BuildTerrainMesh(NoisyTerrain(state.range(0)));
     scene.object->surfaceHandles.push_back(scene.core.AddNode(L"Ground", new HostMeshObject(mesh))->GetHandle());
     const Ray ray{Point3(12.3f, -45.6f, 500.0f), Point3(0.0f, 0.0f, -1.0f)};
@@ -105,7 +83,7 @@ BENCHMARK(BM_TightTriangleLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 // One placement with the spacing test among 10^5 instances spread over a square; each lands in free space.
 void BM_PlaceInstanceAmongInstances(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     scene.object->sourceHandles.push_back(
         scene.core.AddNode(L"Source", new HostMeshObject(verdigo::host::BuildTerrainMesh({})))->GetHandle());
     scene.object->pblock->SetValue(pb_spacing, 0, 10.0f);

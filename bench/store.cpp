@@ -30,18 +30,6 @@ std::vector<InstanceRecord> PaintedInstances(size_t count)
     return instances;
 }
 
-class Scene {
-public:
-    Scene()
-    {
-        MapBenchDriveC();
-        object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
-        core.AddNode(L"Verdigo001", object);
-    }
-    HostCore core;
-    VerdigoToolObject* object;
-};
-
 void AnyWithinPerQuery(benchmark::State& state)
 {
     const auto count = static_cast<size_t>(state.range(0));
@@ -61,7 +49,7 @@ BENCHMARK(AnyWithinPerQuery)->Arg(10000)->Arg(100000)->Arg(1000000);
 void AddInstancePerInstance(benchmark::State& state)
 {
     const std::vector<InstanceRecord> instances = PaintedInstances(100000);
-    Scene scene;
+    BenchScene scene;
     size_t next = 0;
     for (auto _ : state) {
         if (next == instances.size()) {
@@ -81,7 +69,7 @@ const size_t kSavedInstances = 1000000;
 
 void SaveMillion(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     scene.object->instances = PaintedInstances(kSavedInstances);
     size_t bytes = 0;
     for (auto _ : state) {
@@ -96,7 +84,7 @@ BENCHMARK(SaveMillion)->Unit(benchmark::kMillisecond);
 
 void LoadMillion(benchmark::State& state)
 {
-    Scene scene;
+    BenchScene scene;
     scene.object->instances = PaintedInstances(kSavedInstances);
     verdigo::host::ChunkWriter writer;
     scene.object->Save(&writer);

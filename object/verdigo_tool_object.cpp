@@ -64,6 +64,8 @@ VerdigoToolObject::~VerdigoToolObject()
         painterDlgProc.theObj = nullptr;
         painterDlgProc.hPanel = nullptr;
     }
+    // The hooks must not outlive the object they call.
+    if (painting) StopPaint();
     delete vrayGeom;
     vrayGeom = nullptr;
     delete paintCommandMode;

@@ -76,6 +76,13 @@ public:
     // scaleMin and scaleMax at t as factors, ordered, the lower one at least the smallest scale.
     void GetScaleBounds(TimeValue t, float& lo, float& hi);
 
+    // Paint modes (paint/paint_modes.cpp): enter a mode from off, or switch the running one in place; leave it.
+    enum class PaintMode { Brush, Single, Erase };
+    void StartPaint();
+    void StartSingle();
+    void StartErase();
+    void StopPaint();
+
     // Scene persistence and interactive creation.
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
@@ -160,6 +167,7 @@ protected:
                                RefMessage message, BOOL propagate) override;
 
 private:
+    void StartPaintMode(PaintMode mode);
     // The tail of every add and erase while painting: the render copy is stale and dependents re-evaluate.
     void NotifyInstancesEdited();
     void DropRenderSnapshot();

@@ -10,6 +10,14 @@ public:
     // Static: never deleted through the host.
     void DeleteThis() override {}
 
+    // Used by the paint modes. Without an open rollup there is nothing to show or to take values from.
+    // Writes the values standing in the rollup's spinners into the parameter block.
+    void CommitAllSpinners(TimeValue t);
+    // Checks the Brush, Single and Erase buttons by the running mode.
+    void SyncModeButtons();
+    // Shows the parameter block's values in the spinners.
+    void UpdateSpinners(TimeValue t);
+
     VerdigoToolObject* theObj = nullptr;
     HWND hPanel = nullptr;
     bool updatingUI = false;

@@ -23,8 +23,3 @@ void MPaintMouseProc::ResetState()
     anchor = Point3(0.0f, 0.0f, 0.0f);
     anchorNormal = Point3(0.0f, 0.0f, 1.0f);
 }
-
-int MPaintMouseProc::proc(HWND, int, int, int, IPoint2)
-{
-    return TRUE;
-}

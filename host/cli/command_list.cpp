@@ -5,6 +5,7 @@
 #include "commands/creation_commands.h"
 #include "commands/display_commands.h"
 #include "commands/export_commands.h"
+#include "commands/input_commands.h"
 #include "commands/instance_commands.h"
 #include "commands/object_commands.h"
 #include "commands/surface_commands.h"
@@ -23,6 +24,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterCreationCommands(registry, session);
     host::RegisterInstanceCommands(registry, session);
     host::RegisterRenderCommands(registry, session);
+    host::RegisterInputCommands(registry, session);
     host::RegisterDisplayCommands(registry, session);
     host::RegisterExportCommands(registry, session);
 }

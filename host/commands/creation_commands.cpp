@@ -35,7 +35,11 @@ void AddViewport(Session& session, const Command& c)
     if (Length(Normalize(camera.target - camera.position) ^ camera.up) < 1e-6f) {
         throw script::ScriptError("viewport: the view direction needs an up vector across it");
     }
-    session.Viewports().Add(c.Text(0, "name"), camera);
+    try {
+        session.Core().Viewports().Add(c.Text(0, "name"), camera);
+    } catch (const std::invalid_argument& error) {
+        throw script::ScriptError(std::string("viewport: ") + error.what());
+    }
 }
 
 CreationMode& Running(CreationState& state, const Command& c)
@@ -49,7 +53,7 @@ CreationMode& Running(CreationState& state, const Command& c)
 void StartCreation(Session& session, CreationState& state, const Command& c)
 {
     c.RequireArgCount(1);
-    HostViewport* viewport = session.Viewports().Find(c.Text(0, "viewport"));
+    HostViewport* viewport = session.Core().Viewports().Find(c.Text(0, "viewport"));
     if (!viewport) throw script::ScriptError("create-start: no viewport named " + c.Text(0));
     try {
         state.creation = std::make_unique<CreationMode>(session.Core(), session.ScatterClass(), *viewport);

@@ -18,7 +18,7 @@ using script::Command;
 HostViewport& ViewportNamed(Session& session, const Command& c)
 {
     const std::string name = c.Text(0, "viewport");
-    HostViewport* viewport = session.Viewports().Find(name);
+    HostViewport* viewport = session.Core().Viewports().Find(name);
     if (!viewport) throw script::ScriptError(c.name + ": no viewport named " + name);
     return *viewport;
 }

@@ -5,6 +5,28 @@
 
 #include "core/host_param_block.h"
 
+namespace {
+
+// What a host without viewports answers: a viewport that is no longer alive.
+class DeadViewport : public ViewExp {
+public:
+    bool IsAlive() const override { return false; }
+    GraphicsWindow* getGW() override { return nullptr; }
+    Point3 SnapPoint(const IPoint2&, IPoint2& out, Matrix3* = nullptr, DWORD = 0) override
+    {
+        out = IPoint2();
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    void MapScreenToWorldRay(float, float, Ray& ray) override
+    {
+        ray.p = Point3(0.0f, 0.0f, 0.0f);
+        ray.dir = Point3(0.0f, 0.0f, -1.0f);
+    }
+    INode* GetClosestHit() override { return nullptr; }
+};
+
+} // namespace
+
 HostCore::HostCore() : root_(std::make_unique<HostNode>(0, L"Scene Root"))
 {
     SetCOREInterface(this);
@@ -21,7 +43,24 @@ HostCore::~HostCore()
 void HostCore::RedrawViews(TimeValue t, DWORD, ReferenceTarget*)
 {
     ++redrawCount_;
-    if (redrawHandler_) redrawHandler_(t);
+    if (redrawViewports_) viewports_.RedrawAll(root_.get(), t);
+}
+
+ViewExp& HostCore::GetActiveViewExp()
+{
+    static DeadViewport none;
+    verdigo::host::HostViewport* active = viewports_.Active();
+    return active ? static_cast<ViewExp&>(*active) : none;
+}
+
+void HostCore::PushPrompt(const MCHAR* prompt)
+{
+    prompts_.push_back(prompt ? prompt : L"");
+}
+
+void HostCore::PopPrompt()
+{
+    if (!prompts_.empty()) prompts_.pop_back();
 }
 
 INode* HostCore::GetINodeByHandle(ULONG handle)

@@ -13,14 +13,14 @@ Session::Session(const SessionPaths& paths) : paths_(paths)
 {
     Win32SetDriveRoot('C', paths.driveCDir.c_str());
     core_ = std::make_unique<HostCore>();
-    core_->SetRedrawHandler([this](TimeValue t) { viewports_.RedrawAll(core_->GetRootNode(), t); });
+    core_->SetViewportRedraw(true);
     module_ = std::make_unique<PluginModule>(paths.modulePath);
 }
 
 Session::~Session()
 {
     // Objects made by the module go before the module's code does.
-    core_->SetRedrawHandler(nullptr);
+    core_->SetViewportRedraw(false);
     core_->DeleteAllNodes();
     module_.reset();
     core_.reset();

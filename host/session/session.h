@@ -5,7 +5,6 @@
 
 #include "core/host_core.h"
 #include "session/plugin_module.h"
-#include "viewport/viewport_set.h"
 
 namespace verdigo::host {
 
@@ -23,7 +22,6 @@ public:
 
     HostCore& Core() { return *core_; }
     PluginModule& Module() { return *module_; }
-    ViewportSet& Viewports() { return viewports_; }
     const SessionPaths& Paths() const { return paths_; }
     // The scatter object class of the module; throws when the module does not offer it.
     ClassDesc& ScatterClass();
@@ -33,7 +31,6 @@ private:
     SessionPaths paths_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<PluginModule> module_;
-    ViewportSet viewports_;
 };
 
 } // namespace verdigo::host

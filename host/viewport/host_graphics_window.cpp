@@ -19,8 +19,8 @@ Point3 WindowPoint(const IPoint3& p)
 }
 }
 
-HostGraphicsWindow::HostGraphicsWindow(const ViewProjection& projection, RasterImage* image)
-    : projection_(projection), image_(image)
+HostGraphicsWindow::HostGraphicsWindow(const ViewProjection& projection, RasterImage* image, HWND window)
+    : projection_(projection), image_(image), window_(window)
 {
 }
 

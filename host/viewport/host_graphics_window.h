@@ -38,8 +38,10 @@ const DWORD kDefaultRenderLimits = GW_ILLUM | GW_Z_BUFFER;
 
 class HostGraphicsWindow : public GraphicsWindow {
 public:
-    // Without an image the window only records and hit-tests.
-    HostGraphicsWindow(const ViewProjection& projection, RasterImage* image);
+    // Without an image the window only records and hit-tests; `window` is the one the viewport shows in.
+    HostGraphicsWindow(const ViewProjection& projection, RasterImage* image, HWND window = nullptr);
+
+    HWND getHWnd() override { return window_; }
 
     DWORD getRndLimits() override { return limits_; }
     void setRndLimits(DWORD limits) override;
@@ -75,6 +77,7 @@ private:
 
     ViewProjection projection_;
     RasterImage* image_;
+    HWND window_;
     DWORD limits_ = kDefaultRenderLimits;
     Matrix3 transform_ = Matrix3(1);
     Point3 lineColor_{1.0f, 1.0f, 1.0f};

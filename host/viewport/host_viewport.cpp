@@ -16,10 +16,37 @@ void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
 }
 } // namespace
 
-HostViewport::HostViewport(const Camera& camera)
-    : camera_(camera), projection_(camera), image_(camera.width, camera.height), window_(projection_, &image_)
+Camera TopDownCamera(float worldWidth)
+{
+    Camera camera;
+    camera.position = Point3(0, 0, 500);
+    camera.target = Point3(0, 0, 0);
+    camera.up = Point3(0, 1, 0);
+    camera.orthoWidth = worldWidth;
+    camera.width = 640;
+    camera.height = 480;
+    return camera;
+}
+
+HostViewport::HostViewport(const Camera& camera, HWND parent, POINT origin)
+    : camera_(camera),
+      projection_(camera),
+      image_(camera.width, camera.height),
+      window_(CreateViewportWindow(camera, parent, origin)),
+      graphics_(projection_, &image_, window_)
 {
     image_.Clear(kViewportBackground);
+    RegisterViewportWindow();
+}
+
+bool HostViewport::MapWorldToScreen(const Point3& world, IPoint2& window) const
+{
+    const Point3 c = projection_.ToCamera(world);
+    if (!projection_.Visible(c)) return false;
+    const Point3 w = projection_.ToWindow(c);
+    window.x = static_cast<int>(std::lround(w.x));
+    window.y = static_cast<int>(std::lround(w.y));
+    return true;
 }
 
 void HostViewport::MapScreenToWorldRay(float sx, float sy, Ray& ray)
@@ -43,8 +70,8 @@ Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
 void HostViewport::Redraw(INode* root, TimeValue t)
 {
     image_.Clear(kViewportBackground);
-    window_.ClearCalls();
-    window_.Reset();
+    graphics_.ClearCalls();
+    graphics_.Reset();
     ForEachNode(root, [&](INode* node) {
         if (Object* object = node->GetObjectRef()) object->Display(t, node, this, 0);
     });
@@ -53,13 +80,13 @@ void HostViewport::Redraw(INode* root, TimeValue t)
 std::vector<NodeHit> HostViewport::Pick(INode* root, TimeValue t, IPoint2 point)
 {
     std::vector<NodeHit> hits;
-    window_.Reset();
+    graphics_.Reset();
     ForEachNode(root, [&](INode* node) {
         Object* object = node->GetObjectRef();
         if (!object) return;
         if (const int code = object->HitTest(t, node, HITTYPE_POINT, 0, 0, &point, this)) hits.push_back({node, code});
     });
-    window_.Reset();
+    graphics_.Reset();
     closestHit_ = hits.empty() ? nullptr : hits.front().node;
     return hits;
 }

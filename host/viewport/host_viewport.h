@@ -2,9 +2,11 @@
 // A viewport of the headless host: a camera looking at the scene through a window of pixels. Window points map to
 // world rays; snapping puts a window point onto the construction plane z = 0. A redraw has every node's object
 // display itself into the viewport's graphics window, which keeps the picture; a pick pass hit-tests every node.
+// The viewport shows in a window of its own, which takes the input aimed at the viewport.
 #include <max.h>
 #include <viewexp.h>
-#include <memory>
+
+#include <functional>
 #include <vector>
 
 #include "viewport/host_graphics_window.h"
@@ -21,12 +23,24 @@ struct NodeHit {
     int code;
 };
 
+// A camera looking straight down onto z = 0 from 500 above (y up in the window), seeing `worldWidth` units across
+// a window of 640 x 480.
+Camera TopDownCamera(float worldWidth);
+
+// The window class of viewport windows: a press in one makes its viewport the active one and gives it the focus.
+extern const wchar_t* const kViewportWindowClass;
+
 class HostViewport : public ViewExp {
 public:
-    explicit HostViewport(const Camera& camera);
+    // The viewport shows in a window of the camera's size at `origin` of the parent's client area (a WS_CHILD
+    // window), or of the screen without a parent.
+    explicit HostViewport(const Camera& camera, HWND parent = nullptr, POINT origin = POINT{0, 0});
+    ~HostViewport() override;
+    HostViewport(const HostViewport&) = delete;
+    HostViewport& operator=(const HostViewport&) = delete;
 
     bool IsAlive() const override { return alive_; }
-    GraphicsWindow* getGW() override { return alive_ ? &window_ : nullptr; }
+    GraphicsWindow* getGW() override { return alive_ ? &graphics_ : nullptr; }
     // The ray through the window point onto z = 0 (the plane matrix is not used). A ray that runs parallel to the
     // plane or away from it gives the point of the plane below the camera's target distance along the ray.
     Point3 SnapPoint(const IPoint2& in, IPoint2& out, Matrix3* plane2d = nullptr, DWORD flags = 0) override;
@@ -39,18 +53,35 @@ public:
     // Hit-tests every node's object at the window point, in pre-order; the first hit becomes the closest hit.
     std::vector<NodeHit> Pick(INode* root, TimeValue t, IPoint2 point);
 
+    // The window point where the world point shows (the inverse of MapScreenToWorldRay); false for a point behind
+    // a perspective camera.
+    bool MapWorldToScreen(const Point3& world, IPoint2& window) const;
+
     void Close() { alive_ = false; }
     const Camera& GetCamera() const { return camera_; }
     const RasterImage& Image() const { return image_; }
-    HostGraphicsWindow& Window() { return window_; }
+    HostGraphicsWindow& Graphics() { return graphics_; }
+    HWND Window() const { return window_; }
+    // The messages the viewport's window received, in order.
+    const std::vector<UINT>& ReceivedMessages() const { return received_; }
+    // Called when a press in the window asks for this viewport to become the active one.
+    void OnActivationRequest(std::function<void(HostViewport&)> request) { activationRequest_ = std::move(request); }
 
 private:
+    static HWND CreateViewportWindow(const Camera& camera, HWND parent, POINT origin);
+    // Lets the window procedure find this viewport by its window.
+    void RegisterViewportWindow();
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     Camera camera_;
     ViewProjection projection_;
     RasterImage image_;
-    HostGraphicsWindow window_;
+    HWND window_;
+    HostGraphicsWindow graphics_;
     INode* closestHit_ = nullptr;
     bool alive_ = true;
+    std::vector<UINT> received_;
+    std::function<void(HostViewport&)> activationRequest_;
 };
 
 } // namespace verdigo::host

@@ -1,18 +1,35 @@
 #include "viewport/viewport_set.h"
 
+#include <stdexcept>
+
 namespace verdigo::host {
 
 HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
 {
-    auto& slot = viewports_[name];
-    slot = std::make_unique<HostViewport>(camera);
-    return *slot;
+    if (Find(name)) throw std::invalid_argument("a viewport named " + name + " exists already");
+    auto viewport =
+        std::make_unique<HostViewport>(camera, windows_.Frame(), windows_.NextViewportOrigin(camera.width));
+    viewport->OnActivationRequest([this](HostViewport& pressed) { Activate(pressed); });
+    HostViewport& added = *viewport;
+    viewports_.emplace_back(name, std::move(viewport));
+    if (!active_) active_ = &added;
+    return added;
 }
 
 HostViewport* ViewportSet::Find(const std::string& name)
 {
-    const auto found = viewports_.find(name);
-    return found == viewports_.end() ? nullptr : found->second.get();
+    for (auto& [viewportName, viewport] : viewports_) {
+        if (viewportName == name) return viewport.get();
+    }
+    return nullptr;
+}
+
+const std::string* ViewportSet::NameOf(const HostViewport& viewport) const
+{
+    for (const auto& [viewportName, candidate] : viewports_) {
+        if (candidate.get() == &viewport) return &viewportName;
+    }
+    return nullptr;
 }
 
 void ViewportSet::RedrawAll(INode* root, TimeValue t)

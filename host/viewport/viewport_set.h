@@ -1,23 +1,34 @@
 #pragma once
-// The session's viewports by name. A redraw of the views redraws every one of them.
-#include <map>
+// The session's viewports by name, side by side in the host's frame; one of them is active. A redraw of the views
+// redraws every one of them.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ui/host_windows.h"
 #include "viewport/host_viewport.h"
 
 namespace verdigo::host {
 
 class ViewportSet {
 public:
-    // A viewport of that name is replaced.
+    explicit ViewportSet(HostWindows& windows) : windows_(windows) {}
+
+    // A new viewport to the right of the others; the first one becomes active. A name in use replaces nothing:
+    // it throws std::invalid_argument.
     HostViewport& Add(const std::string& name, const Camera& camera);
-    // Null when there is none of that name.
     HostViewport* Find(const std::string& name);
+    const std::string* NameOf(const HostViewport& viewport) const;
+    void Activate(HostViewport& viewport) { active_ = &viewport; }
+    // Null before the first viewport.
+    HostViewport* Active() { return active_; }
     void RedrawAll(INode* root, TimeValue t);
 
 private:
-    std::map<std::string, std::unique_ptr<HostViewport>> viewports_;
+    HostWindows& windows_;
+    std::vector<std::pair<std::string, std::unique_ptr<HostViewport>>> viewports_;
+    HostViewport* active_ = nullptr;
 };
 
 } // namespace verdigo::host

@@ -35,7 +35,7 @@ class GraphicsWindowTest : public ::testing::Test {
 protected:
     uint32_t At(int x, int y) { return viewport.Image().Pixel(x, y); }
     HostViewport viewport{Top()};
-    HostGraphicsWindow& gw = viewport.Window();
+    HostGraphicsWindow& gw = viewport.Graphics();
 };
 
 TEST_F(GraphicsWindowTest, WindowPointsOfWorldPointsFollowTheCamera)

@@ -11,14 +11,7 @@ namespace {
 
 Camera TopView()
 {
-    Camera camera;
-    camera.position = Point3(0, 0, 500);
-    camera.target = Point3(0, 0, 0);
-    camera.up = Point3(0, 1, 0);
-    camera.orthoWidth = 640;
-    camera.width = 640;
-    camera.height = 480;
-    return camera;
+    return TopDownCamera(640);
 }
 
 TEST(HostViewport, WindowPointsMapToRaysAndSnapOntoTheGround)

@@ -82,10 +82,10 @@ protected:
     std::vector<std::string> Trace() const
     {
         std::vector<std::string> lines;
-        for (const host::GraphicsCall& call : viewport.Window().Calls()) lines.push_back(TraceLine(call));
+        for (const host::GraphicsCall& call : viewport.Graphics().Calls()) lines.push_back(TraceLine(call));
         return lines;
     }
-    const std::vector<host::GraphicsCall>& Calls() { return viewport.Window().Calls(); }
+    const std::vector<host::GraphicsCall>& Calls() { return viewport.Graphics().Calls(); }
     // The calls of one kind, in order.
     std::vector<host::GraphicsCall> CallsOf(host::GraphicsCall::Kind kind)
     {

@@ -69,7 +69,7 @@ TEST_P(DisplayModeTest, DrawsIconThenInstancesAndRestoresLimits)
     if (c.withInstances) Append(expected, InstancesTrace(c.displayMode, c.selected));
     expected.push_back(kRestore);
     EXPECT_EQ(Trace(), expected);
-    EXPECT_EQ(viewport.Window().getRndLimits(), host::kDefaultRenderLimits);
+    EXPECT_EQ(viewport.Graphics().getRndLimits(), host::kDefaultRenderLimits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DisplayModeTest,
@@ -168,7 +168,7 @@ TEST_F(DisplayTest, CursorIsHiddenUnlessPaintingWithAVisibleBrush)
     for (const bool painting : {false, true}) {
         object->painting = painting;
         object->brushVisible = !painting;
-        viewport.Window().ClearCalls();
+        viewport.Graphics().ClearCalls();
         Display();
         EXPECT_EQ(CallsOf(Kind::SetRndLimits).size(), 1u) << "painting " << painting;
         EXPECT_TRUE(CallsOf(Kind::WPolyline).empty());
@@ -201,7 +201,7 @@ TEST_F(DisplayTest, IconIsDrawnAtLeastEightAndPickedAtLeastTwelve)
     } const cases[] = {{1.0f, 9.2f, 13.8f}, {20.0f, 23.0f, 32.2f}};
     for (const Case& c : cases) {
         SetFloat(pb_helperSize, c.helperSize);
-        viewport.Window().ClearCalls();
+        viewport.Graphics().ClearCalls();
         Display();
         HitAt(IPoint2(0, 0));
         const std::vector<host::GraphicsCall> lines = CallsOf(Kind::Polyline);
@@ -226,7 +226,7 @@ TEST_F(DisplayTest, DotMarkerFollowsDotSize)
     object->AddInstance(InstanceAt(Point3(0, 0, 0)));
     for (const auto& c : cases) {
         SetFloat(pb_dotSize, c.dotSize);
-        viewport.Window().ClearCalls();
+        viewport.Graphics().ClearCalls();
         Display();
         ASSERT_EQ(CallsOf(Kind::Marker).size(), 1u);
         EXPECT_EQ(CallsOf(Kind::Marker)[0].marker, c.marker) << "dotSize " << c.dotSize;
@@ -250,8 +250,8 @@ TEST_F(DisplayTest, BrushRingsLiftAlongTheNormalAndSpanItsPlane)
     for (const auto& c : cases) {
         object->brushNormal = c.normal;
         object->brushPos = Point3(0, 0, 0);
-        viewport.Window().ClearCalls();
-        object->DrawBrushCursor(&viewport.Window(), c.radius);
+        viewport.Graphics().ClearCalls();
+        object->DrawBrushCursor(&viewport.Graphics(), c.radius);
         const std::vector<host::GraphicsCall> lines = CallsOf(Kind::Polyline);
         ASSERT_EQ(lines.size(), 4u);
         const Point3 centre = CallsOf(Kind::Marker)[0].points[0];
@@ -275,8 +275,8 @@ TEST_F(DisplayTest, SingleCursorRadiusInPixels)
     object->brushPos = Point3(30, 40, 0); // window 350, 200
     for (const auto& c : cases) {
         SetFloat(pb_dotSize, c.dotSize);
-        viewport.Window().ClearCalls();
-        object->DrawSingleCursor(&viewport.Window(), 0);
+        viewport.Graphics().ClearCalls();
+        object->DrawSingleCursor(&viewport.Graphics(), 0);
         const host::GraphicsCall ring = CallsOf(Kind::WPolyline).at(0);
         ASSERT_EQ(ring.windowPoints.size(), 31u);
         EXPECT_EQ(ring.windowPoints[0].x, 350 + c.radius) << "dotSize " << c.dotSize;
@@ -284,8 +284,8 @@ TEST_F(DisplayTest, SingleCursorRadiusInPixels)
         EXPECT_EQ(CallsOf(Kind::WMarker).at(0).windowPoints[0].x, 350);
     }
     object->brushVisible = false;
-    viewport.Window().ClearCalls();
-    object->DrawSingleCursor(&viewport.Window(), 0);
+    viewport.Graphics().ClearCalls();
+    object->DrawSingleCursor(&viewport.Graphics(), 0);
     object->DrawSingleCursor(nullptr, 0);
     EXPECT_TRUE(Calls().empty());
 }
@@ -301,8 +301,8 @@ TEST_F(DisplayTest, LineAnchorArmsGapsAndTicks)
     const Point3 anchor(-30, 40, 0); // window 290, 200 at depth 500
     for (const auto& c : cases) {
         SetFloat(pb_dotSize, c.dotSize);
-        viewport.Window().ClearCalls();
-        object->DrawLineAnchor(&viewport.Window(), anchor, 0);
+        viewport.Graphics().ClearCalls();
+        object->DrawLineAnchor(&viewport.Graphics(), anchor, 0);
         const std::vector<host::GraphicsCall> segments = CallsOf(Kind::WPolyline);
         ASSERT_EQ(segments.size(), 9u);
         EXPECT_EQ(segments[0].windowPoints[0], IPoint3(290 - c.arm, 200, 500)) << "dotSize " << c.dotSize;

@@ -95,10 +95,10 @@ TEST_F(HitTestTest, LimitsAreRestoredOnEveryPath)
         object->instances.clear();
         if (c.withInstance) AddBox(kInstanceAt);
         SetInt(pb_displayMode, c.displayMode);
-        viewport.Window().ClearCalls();
+        viewport.Graphics().ClearCalls();
         HitAt(c.point);
         EXPECT_EQ(Trace().back(), "limits 0x22") << c.path;
-        EXPECT_EQ(viewport.Window().getRndLimits(), host::kDefaultRenderLimits) << c.path;
+        EXPECT_EQ(viewport.Graphics().getRndLimits(), host::kDefaultRenderLimits) << c.path;
     }
 }
 

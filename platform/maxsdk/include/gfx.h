@@ -79,6 +79,9 @@ class GraphicsWindow {
 public:
     virtual ~GraphicsWindow() = default;
 
+    // The viewport's window: its client area is what the viewport shows.
+    virtual HWND getHWnd() = 0;
+
     virtual DWORD getRndLimits() = 0;
     virtual void setRndLimits(DWORD limits) = 0;
     // objectToWorld for the model-space calls that follow.

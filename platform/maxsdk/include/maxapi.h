@@ -19,6 +19,13 @@ public:
     // Null once the node is gone: handles are the only safe long-lived link to a node.
     virtual INode* GetINodeByHandle(ULONG handle) = 0;
     virtual INode* GetRootNode() = 0;
+    // The viewport that has the user's attention; a host always has one, though it may no longer be alive.
+    virtual ViewExp& GetActiveViewExp() = 0;
+    // The prompt line is a stack: a mode pushes its prompt on entry and pops it on exit.
+    virtual void PushPrompt(const MCHAR* prompt) = 0;
+    virtual void PopPrompt() = 0;
+    // Ends the running pick mode, if any (the host calls its ExitMode).
+    virtual void ClearPickMode() = 0;
 };
 
 // The interface handed to objects while their parameters are being edited.

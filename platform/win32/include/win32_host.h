@@ -7,3 +7,17 @@
 // "C:\temp\x.log" names hostFolder/temp/x.log. A NULL or empty hostFolder removes the
 // mapping. Paths on drives without a mapping cannot be opened.
 WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
+
+// Hardware input, as the system's input drivers deliver it to the UI thread.
+// A mouse message (client WM_MOUSEMOVE .. WM_MOUSEWHEEL, or non-client WM_NCMOUSEMOVE .. WM_NCMBUTTONUP) at a
+// screen point: the cursor moves there and the buttons change at once (GetAsyncKeyState), and the message is
+// queued for the thread of the window under the point: client messages with client coordinates and MK_ flags,
+// the wheel and non-client messages with screen coordinates (the wheel's delta in the high word of wParam).
+// The caller decides what a double click is (WM_LBUTTONDBLCLK for the second press). FALSE when no window lies
+// under the point; the cursor and buttons change anyway.
+WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDelta);
+// A key press (WM_KEYDOWN, WM_SYSKEYDOWN) or release (WM_KEYUP, WM_SYSKEYUP): the key state changes at once and
+// the message is queued for the focus window, or, with no focus, for the calling thread with no window.
+WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey);
+// How many hooks of the type (WH_MOUSE, WH_KEYBOARD) are installed for the thread.
+WINBASEAPI int Win32HookCount(int hookType, DWORD threadId);

@@ -18,6 +18,7 @@ typedef int BOOL;
 
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
+typedef int16_t SHORT;
 typedef uint32_t DWORD;
 typedef uint64_t DWORD64;
 typedef int32_t LONG;

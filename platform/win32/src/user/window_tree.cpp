@@ -1,21 +1,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace {
+#include "window_classes.h"
+#include "window_registry.h"
 
-struct Window {
-    std::wstring className;
-    std::wstring text;
-    int id = 0;
-    DWORD style = 0;
-    HWND parent = nullptr;
-    std::vector<HWND> children;
-};
+namespace win32_user {
+
+namespace {
 
 // HWND values are the addresses of live Window records; the set tells live handles from stale ones.
 std::set<Window*>& LiveWindows()
@@ -24,10 +19,10 @@ std::set<Window*>& LiveWindows()
     return windows;
 }
 
-Window* Find(HWND handle)
+std::vector<HWND>& TopLevel()
 {
-    auto* window = reinterpret_cast<Window*>(handle);
-    return LiveWindows().count(window) ? window : nullptr;
+    static std::vector<HWND> windows;
+    return windows;
 }
 
 HWND HandleOf(Window* window)
@@ -35,83 +30,143 @@ HWND HandleOf(Window* window)
     return reinterpret_cast<HWND>(window);
 }
 
+void Remove(std::vector<HWND>& windows, HWND handle)
+{
+    windows.erase(std::remove(windows.begin(), windows.end(), handle), windows.end());
+}
+
 } // namespace
+
+Window* FindWindowRecord(HWND handle)
+{
+    auto* window = reinterpret_cast<Window*>(handle);
+    return window && LiveWindows().count(window) ? window : nullptr;
+}
+
+const std::vector<HWND>& TopLevelWindows()
+{
+    return TopLevel();
+}
+
+size_t CopyText(const std::wstring& text, LPWSTR buffer, size_t capacity)
+{
+    if (!buffer || capacity == 0) return 0;
+    const size_t count = std::min(text.size(), capacity - 1);
+    std::copy_n(text.begin(), count, buffer);
+    buffer[count] = L'\0';
+    return count;
+}
+
+} // namespace win32_user
+
+using win32_user::FindWindowRecord;
+using win32_user::Window;
 
 extern "C" {
 
-WINBASEAPI HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD style, int, int, int, int,
-                                HWND parent, HMENU menu, HINSTANCE, LPVOID)
+WINBASEAPI HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                                int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    Window* parentWindow = parent ? Find(parent) : nullptr;
-    if (parent && !parentWindow) return nullptr;
+    Window* parentWindow = parent ? FindWindowRecord(parent) : nullptr;
+    if (parent && !parentWindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    const win32_user::WindowClass* windowClass = win32_user::FindClass(className);
+    if (!windowClass) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
     auto* window = new Window;
-    window->className = className ? className : L"";
+    window->className = windowClass->name;
+    window->classStyle = windowClass->style;
+    window->procedure = windowClass->procedure;
     window->text = windowName ? windowName : L"";
     window->style = style;
     window->id = static_cast<int>(reinterpret_cast<INT_PTR>(menu));
+    window->rect = RECT{x, y, x + width, y + height};
     window->parent = parent;
-    LiveWindows().insert(window);
-    if (parentWindow) parentWindow->children.push_back(HandleOf(window));
-    return HandleOf(window);
+    window->thread = GetCurrentThreadId();
+    win32_user::LiveWindows().insert(window);
+    const HWND handle = win32_user::HandleOf(window);
+    // Child windows join their siblings at the bottom of the Z order; every other window (an owned one too) is
+    // top-level and goes on top of the others.
+    if (parentWindow) parentWindow->children.push_back(handle);
+    if (!(style & WS_CHILD)) win32_user::TopLevel().insert(win32_user::TopLevel().begin(), handle);
+
+    CREATESTRUCTW create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+                         windowName, className, exStyle};
+    if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(handle);
+        return nullptr;
+    }
+    return handle;
 }
 
 WINBASEAPI BOOL DestroyWindow(HWND handle)
 {
-    Window* window = Find(handle);
-    if (!window) return FALSE;
-    while (!window->children.empty()) DestroyWindow(window->children.back());
-    if (Window* parent = Find(window->parent)) {
-        parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), handle),
-                               parent->children.end());
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
-    LiveWindows().erase(window);
+    SendMessageW(handle, WM_DESTROY, 0, 0);
+    while (!window->children.empty()) DestroyWindow(window->children.back());
+    if (Window* parent = FindWindowRecord(window->parent)) win32_user::Remove(parent->children, handle);
+    win32_user::Remove(win32_user::TopLevel(), handle);
+    win32_user::DropFocusOf(handle);
+    win32_user::LiveWindows().erase(window);
     delete window;
     return TRUE;
 }
 
 WINBASEAPI BOOL IsWindow(HWND handle)
 {
-    return Find(handle) ? TRUE : FALSE;
+    return FindWindowRecord(handle) ? TRUE : FALSE;
 }
 
 WINBASEAPI HWND GetParent(HWND handle)
 {
-    Window* window = Find(handle);
+    Window* window = FindWindowRecord(handle);
     return window ? window->parent : nullptr;
+}
+
+WINBASEAPI BOOL IsChild(HWND parent, HWND child)
+{
+    for (Window* window = FindWindowRecord(child); window && (window->style & WS_CHILD);
+         window = FindWindowRecord(window->parent)) {
+        if (window->parent == parent) return parent ? TRUE : FALSE;
+    }
+    return FALSE;
 }
 
 WINBASEAPI HWND GetDlgItem(HWND dialog, int id)
 {
-    Window* window = Find(dialog);
+    Window* window = FindWindowRecord(dialog);
     if (!window) return nullptr;
     for (HWND child : window->children) {
-        if (Find(child)->id == id) return child;
+        if (FindWindowRecord(child)->id == id) return child;
     }
     return nullptr;
 }
 
 WINBASEAPI int GetDlgCtrlID(HWND handle)
 {
-    Window* window = Find(handle);
+    Window* window = FindWindowRecord(handle);
     return window ? window->id : 0;
 }
 
 WINBASEAPI BOOL SetWindowTextW(HWND handle, LPCWSTR text)
 {
-    Window* window = Find(handle);
-    if (!window) return FALSE;
-    window->text = text ? text : L"";
-    return TRUE;
+    if (!FindWindowRecord(handle)) return FALSE;
+    return SendMessageW(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
 WINBASEAPI int GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
 {
-    Window* window = Find(handle);
-    if (!window || !text || maxCount <= 0) return 0;
-    const size_t count = std::min(window->text.size(), static_cast<size_t>(maxCount - 1));
-    std::copy_n(window->text.begin(), count, text);
-    text[count] = L'\0';
-    return static_cast<int>(count);
+    if (!FindWindowRecord(handle) || !text || maxCount <= 0) return 0;
+    return static_cast<int>(
+        SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
 }
 
 WINBASEAPI BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)

@@ -1,0 +1,144 @@
+// The hardware side of input: the host plays the mouse and keyboard drivers through these calls.
+#include <win32_host.h>
+#include <windows.h>
+
+#include <chrono>
+
+#include "input_state.h"
+#include "message_queue.h"
+#include "window_registry.h"
+
+namespace win32_user {
+
+namespace {
+
+DWORD MessageTime()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The button that a mouse message presses (down) or releases, or 0.
+UINT ButtonOf(UINT message, bool& down)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        down = true;
+        return VK_LBUTTON;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        down = false;
+        return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+        down = true;
+        return VK_RBUTTON;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+        down = false;
+        return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+        down = true;
+        return VK_MBUTTON;
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP:
+        down = false;
+        return VK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+
+WORD MouseKeyFlags()
+{
+    const KeyStates keys = PhysicalKeys();
+    const auto down = [&keys](UINT key) { return (keys[key] & 0x80) != 0; };
+    return static_cast<WORD>((down(VK_LBUTTON) ? MK_LBUTTON : 0) | (down(VK_RBUTTON) ? MK_RBUTTON : 0) |
+                             (down(VK_MBUTTON) ? MK_MBUTTON : 0) | (down(VK_SHIFT) ? MK_SHIFT : 0) |
+                             (down(VK_CONTROL) ? MK_CONTROL : 0));
+}
+
+bool IsNonClient(UINT message)
+{
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP;
+}
+
+bool IsKeyRelease(UINT message)
+{
+    return message == WM_KEYUP || message == WM_SYSKEYUP;
+}
+
+} // namespace
+
+} // namespace win32_user
+
+using namespace win32_user;
+
+WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDelta)
+{
+    const bool client = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+    if (!client && !IsNonClient(message)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    SetCursor(screenPoint);
+    bool down = false;
+    if (const UINT button = ButtonOf(message, down)) SetPhysicalKey(button, down);
+
+    const HWND target = WindowFromPoint(screenPoint);
+    const Window* window = FindWindowRecord(target);
+    if (!window) return FALSE;
+    QueuedMessage queued;
+    queued.input = true;
+    queued.keys = PhysicalKeys();
+    queued.hitTest = client ? HTCLIENT : HTCAPTION;
+    queued.msg = MSG{target, message, 0, 0, MessageTime(), screenPoint};
+    if (message == WM_MOUSEWHEEL) {
+        queued.mouseData = static_cast<DWORD>(static_cast<WORD>(wheelDelta)) << 16;
+        queued.msg.wParam = MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(wheelDelta));
+        queued.msg.lParam = MAKELPARAM(screenPoint.x, screenPoint.y);
+    } else if (client) {
+        POINT inside = screenPoint;
+        ScreenToClient(target, &inside);
+        queued.msg.wParam = MouseKeyFlags();
+        queued.msg.lParam = MAKELPARAM(inside.x, inside.y);
+    } else {
+        queued.msg.wParam = HTCAPTION;
+        queued.msg.lParam = MAKELPARAM(screenPoint.x, screenPoint.y);
+    }
+    Enqueue(window->thread, queued);
+    return TRUE;
+}
+
+WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey)
+{
+    if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const bool release = IsKeyRelease(message);
+    const bool wasDown = PhysicalKeyDown(virtualKey);
+    SetPhysicalKey(virtualKey, !release);
+
+    // Keystroke flags: repeat count 1, the context bit while Alt is down, the previous state, the transition.
+    LPARAM flags = 1;
+    if (PhysicalKeyDown(VK_MENU)) flags |= 1L << 29;
+    if (wasDown || release) flags |= 1L << 30;
+    if (release) flags |= static_cast<LPARAM>(1u) << 31;
+
+    const HWND focus = GetFocus();
+    const Window* window = FindWindowRecord(focus);
+    QueuedMessage queued;
+    queued.input = true;
+    queued.keys = PhysicalKeys();
+    queued.msg = MSG{focus, message, virtualKey, flags, MessageTime(), Cursor()};
+    Enqueue(window ? window->thread : GetCurrentThreadId(), queued);
+    return TRUE;
+}

@@ -1,0 +1,126 @@
+#include <windows.h>
+
+#include "window_registry.h"
+
+using win32_user::FindWindowRecord;
+using win32_user::Window;
+
+namespace win32_user {
+
+POINT ClientOrigin(HWND handle)
+{
+    POINT origin{0, 0};
+    for (const Window* window = FindWindowRecord(handle); window; window = FindWindowRecord(window->parent)) {
+        origin.x += window->rect.left;
+        origin.y += window->rect.top;
+        if (!(window->style & WS_CHILD)) break;
+    }
+    return origin;
+}
+
+namespace {
+
+bool Holds(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+bool Reachable(const Window& window)
+{
+    return (window.style & WS_VISIBLE) && !(window.style & WS_DISABLED);
+}
+
+// The deepest reachable window among `siblings` (topmost first) that holds the point, given in the coordinates
+// the siblings' rectangles use. Owned windows among children are top-level and are looked at there.
+HWND DeepestAt(const std::vector<HWND>& siblings, POINT point, DWORD childStyle)
+{
+    for (HWND handle : siblings) {
+        const Window* window = FindWindowRecord(handle);
+        if ((window->style & static_cast<DWORD>(WS_CHILD)) != childStyle) continue;
+        if (!Reachable(*window) || !Holds(window->rect, point)) continue;
+        const POINT inside{point.x - window->rect.left, point.y - window->rect.top};
+        const HWND child = DeepestAt(window->children, inside, WS_CHILD);
+        return child ? child : handle;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+} // namespace win32_user
+
+extern "C" {
+
+WINBASEAPI BOOL GetClientRect(HWND handle, LPRECT rect)
+{
+    const Window* window = FindWindowRecord(handle);
+    if (!window || !rect) return FALSE;
+    *rect = RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+    return TRUE;
+}
+
+WINBASEAPI BOOL GetWindowRect(HWND handle, LPRECT rect)
+{
+    const Window* window = FindWindowRecord(handle);
+    if (!window || !rect) return FALSE;
+    const POINT origin = win32_user::ClientOrigin(handle);
+    *rect = RECT{origin.x, origin.y, origin.x + window->rect.right - window->rect.left,
+                 origin.y + window->rect.bottom - window->rect.top};
+    return TRUE;
+}
+
+WINBASEAPI BOOL ClientToScreen(HWND handle, LPPOINT point)
+{
+    if (!FindWindowRecord(handle) || !point) return FALSE;
+    const POINT origin = win32_user::ClientOrigin(handle);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+WINBASEAPI BOOL ScreenToClient(HWND handle, LPPOINT point)
+{
+    if (!FindWindowRecord(handle) || !point) return FALSE;
+    const POINT origin = win32_user::ClientOrigin(handle);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+WINBASEAPI BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return FALSE;
+    window->rect = RECT{x, y, x + width, y + height};
+    return TRUE;
+}
+
+WINBASEAPI BOOL ShowWindow(HWND handle, int command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return FALSE;
+    const BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
+    if (command == SW_HIDE) {
+        window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    } else {
+        window->style |= WS_VISIBLE;
+    }
+    return wasVisible;
+}
+
+WINBASEAPI BOOL IsWindowVisible(HWND handle)
+{
+    const Window* window = FindWindowRecord(handle);
+    if (!window) return FALSE;
+    for (; window; window = FindWindowRecord(window->parent)) {
+        if (!(window->style & WS_VISIBLE)) return FALSE;
+    }
+    return TRUE;
+}
+
+WINBASEAPI HWND WindowFromPoint(POINT point)
+{
+    return win32_user::DeepestAt(win32_user::TopLevelWindows(), point, 0);
+}
+
+} // extern "C"

@@ -1,0 +1,177 @@
+// The window tree: classes, geometry and hit testing, focus, and the message queue.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "win32_user_support.h"
+
+namespace win32_user_test {
+namespace {
+
+class Win32Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetInput();
+        frame = RecordingWindow(nullptr, 100, 50, 400, 300);
+        child = RecordingWindow(frame, 10, 20, 100, 50);
+        grandchild = RecordingWindow(child, 5, 5, 10, 10);
+        ReceivedMessages().clear();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(frame);
+        ResetInput();
+    }
+    HWND frame = nullptr;
+    HWND child = nullptr;
+    HWND grandchild = nullptr;
+};
+
+TEST_F(Win32Windows, WindowFromPointFindsTheDeepestVisibleWindow)
+{
+    const struct {
+        POINT screen;
+        const HWND* expected;  // null: no window
+    } cases[] = {
+        {{100, 50}, &frame},       // top left corner is inside
+        {{110, 70}, &child},
+        {{115, 75}, &grandchild},
+        {{124, 84}, &grandchild},  // last pixel
+        {{125, 85}, &child},       // right and bottom edges are outside
+        {{210, 70}, &frame},
+        {{500, 50}, nullptr},
+        {{99, 50}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "," + std::to_string(c.screen.y));
+        EXPECT_EQ(WindowFromPoint(c.screen), c.expected ? *c.expected : nullptr);
+    }
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint(POINT{115, 75}), frame) << "a hidden window and its children are not hit";
+    EXPECT_FALSE(IsWindowVisible(grandchild));
+}
+
+TEST_F(Win32Windows, OverlappingSiblingsFirstCreatedIsOnTop)
+{
+    const HWND later = RecordingWindow(frame, 50, 20, 100, 50);
+    EXPECT_EQ(WindowFromPoint(POINT{160, 80}), child);
+    EXPECT_EQ(WindowFromPoint(POINT{220, 80}), later);
+}
+
+TEST_F(Win32Windows, CoordinatesMapThroughTheParentChain)
+{
+    POINT p{1, 2};
+    ASSERT_TRUE(ClientToScreen(grandchild, &p));
+    EXPECT_EQ(p.x, 116);
+    EXPECT_EQ(p.y, 77);
+    ASSERT_TRUE(ScreenToClient(child, &p));
+    EXPECT_EQ(p.x, 6);
+    EXPECT_EQ(p.y, 7);
+    RECT rect;
+    ASSERT_TRUE(GetClientRect(child, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.right, 100);
+    EXPECT_EQ(rect.bottom, 50);
+    ASSERT_TRUE(GetWindowRect(child, &rect));
+    EXPECT_EQ(rect.left, 110);
+    EXPECT_EQ(rect.top, 70);
+    EXPECT_EQ(rect.right, 210);
+    EXPECT_EQ(rect.bottom, 120);
+    EXPECT_FALSE(GetClientRect(nullptr, &rect));
+}
+
+TEST_F(Win32Windows, IsChildFollowsChildWindowsOnly)
+{
+    const HWND owned = CreateWindowExW(0, L"Static", L"", WS_VISIBLE, 0, 0, 5, 5, frame, nullptr, nullptr, nullptr);
+    const struct {
+        HWND parent;
+        HWND window;
+        BOOL expected;
+    } cases[] = {
+        {frame, child, TRUE},   {frame, grandchild, TRUE}, {child, grandchild, TRUE}, {grandchild, child, FALSE},
+        {frame, frame, FALSE},  {nullptr, frame, FALSE},   {frame, owned, FALSE},     {frame, nullptr, FALSE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsChild(c.parent, c.window), c.expected);
+}
+
+TEST_F(Win32Windows, ClassNamesAndRegistration)
+{
+    wchar_t name[64] = {};
+    EXPECT_EQ(GetClassNameW(child, name, 64), 21);
+    EXPECT_STREQ(name, L"Win32UserTestRecorder");
+    EXPECT_EQ(GetClassNameW(child, name, 6), 5) << "cut to the buffer and terminated";
+    EXPECT_STREQ(name, L"Win32");
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 5, 5, frame, nullptr, nullptr, nullptr);
+    GetClassNameW(edit, name, 64);
+    EXPECT_STREQ(name, L"Edit") << "system classes keep their own spelling";
+
+    EXPECT_EQ(CreateWindowExW(0, L"NoSuchClass", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+    WNDCLASSW again{};
+    again.lpfnWndProc = DefWindowProcW;
+    again.lpszClassName = L"win32usertestrecorder";
+    EXPECT_EQ(RegisterClassW(&again), 0) << "names compare ignoring case";
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(Win32Windows, FocusMovesWithKillAndSetFocusAndDiesWithItsWindow)
+{
+    EXPECT_EQ(SetFocus(child), nullptr);
+    EXPECT_EQ(SetFocus(grandchild), child);
+    ASSERT_EQ(ReceivedMessages().size(), 3u);
+    EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_SETFOCUS));
+    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_KILLFOCUS));
+    EXPECT_EQ(ReceivedMessages()[1].window, child);
+    EXPECT_EQ(ReceivedMessages()[2].window, grandchild);
+    DestroyWindow(child);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST_F(Win32Windows, QueueFiltersQuitsAndTranslatesKeys)
+{
+    PostMessageW(child, WM_USER + 1, 1, 0);
+    PostMessageW(frame, WM_USER + 2, 2, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, frame, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2)) << "a window filter takes that window's messages";
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+
+    SetFocus(child);
+    Win32InjectKey(WM_KEYDOWN, '7');
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.hwnd, child);
+    EXPECT_TRUE(TranslateMessage(&msg));
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(L'7'));
+
+    PostQuitMessage(3);
+    Win32InjectKey(WM_KEYUP, '7');
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYUP)) << "WM_QUIT waits until nothing else does";
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(Win32Windows, MouseInputReachesTheWindowUnderTheCursorInClientCoordinates)
+{
+    Win32InjectMouse(WM_LBUTTONDOWN, POINT{113, 90}, 0);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 113);
+    EXPECT_EQ(Pump(), 1);
+    ASSERT_EQ(ReceivedMessages().size(), 1u);
+    const Received& r = ReceivedMessages()[0];
+    EXPECT_EQ(r.window, child);
+    EXPECT_EQ(GET_X_LPARAM(r.lParam), 3);
+    EXPECT_EQ(GET_Y_LPARAM(r.lParam), 20);
+    EXPECT_EQ(r.wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_FALSE(Win32InjectMouse(WM_LBUTTONUP, POINT{-5, -5}, 0)) << "no window there";
+    EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0) << "the button is up anyway";
+}
+
+} // namespace
+} // namespace win32_user_test

@@ -1,0 +1,168 @@
+// The Brush dab (draws, pressure, spread) and the Single mode's line between two points.
+#include <cmath>
+#include <random>
+
+#include "paint_test_support.h"
+#include "plugin/param_block.h"
+
+namespace verdigo::test {
+namespace {
+
+const Point3 kUp(0, 0, 1);
+// Draws of one placement that passes its tests.
+const int kPlacementDraws = 5;
+const int kSamples = 12;
+
+class BrushDab : public PaintTest {
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        Set(pb_spacing, 0);
+        Set(pb_brushRadius, 50);
+        object->brushPos = Point3(0, 0, 0);
+        object->brushNormal = kUp;
+    }
+    // How many outputs the object's generator gave since `before`.
+    int DrawsSince(std::mt19937 before)
+    {
+        for (int draws = 0; draws < 1000; ++draws) {
+            if (before == object->rng) return draws;
+            before();
+        }
+        return -1;
+    }
+    void Line(const Point3& a, const Point3& b) { MouseProc().BuildShiftLine(0, a, kUp, b, kUp); }
+};
+
+TEST_F(BrushDab, FullPressureKeepsEveryHitWithoutAnAcceptanceDraw)
+{
+    Set(pb_pressure, 1);
+    const std::mt19937 before = object->rng;
+    MouseProc().BrushDab(0);
+    EXPECT_EQ(Count(), kSamples) << "every sample lies on the terrain and spacing 0 refuses none";
+    EXPECT_EQ(DrawsSince(before), 2 * kSamples + kPlacementDraws * kSamples);
+}
+
+TEST_F(BrushDab, HalfPressureKeepsAboutHalfAndDrawsOnceMorePerHit)
+{
+    Set(pb_pressure, 0.5f);
+    int placed = 0;
+    const int dabs = 200;
+    for (uint32_t seed = 1; seed <= dabs; ++seed) {
+        object->rng.seed(seed);
+        const int countBefore = Count();
+        const std::mt19937 before = object->rng;
+        MouseProc().BrushDab(0);
+        const int kept = Count() - countBefore;
+        EXPECT_EQ(DrawsSince(before), 3 * kSamples + kPlacementDraws * kept) << "seed " << seed;
+        placed += kept;
+    }
+    const double share = static_cast<double>(placed) / (kSamples * dabs);
+    EXPECT_NEAR(share, 0.5, 0.05);
+}
+
+TEST_F(BrushDab, ZeroPressureKeepsAlmostNothing)
+{
+    Set(pb_pressure, 0);
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        object->rng.seed(seed);
+        MouseProc().BrushDab(0);
+    }
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(BrushDab, SamplesLieWithinTheRadiusForAnyNormal)
+{
+    Set(pb_pressure, 1);
+    const Point3 normals[] = {kUp, Point3(0, 0, 0.0001f), Point3(0.2f, 0, 1), Point3(0, 0.05f, 1)};
+    for (const Point3& normal : normals) {
+        object->instances.clear();
+        object->brushNormal = normal;
+        object->rng.seed(7);
+        MouseProc().BrushDab(0);
+        EXPECT_GT(Count(), 0);
+        for (const InstanceRecord& record : object->instances) {
+            const Point3 p = record.tm.GetTrans();
+            EXPECT_NEAR(p.z, 0, 1e-3);
+            // The disc tilts with the normal; projected back down it still lies within R of the centre.
+            EXPECT_LE(std::hypot(p.x, p.y), 50.0f * 1.03f);
+        }
+    }
+}
+
+TEST_F(BrushDab, NoSourceNoDab)
+{
+    object->sourceHandles.clear();
+    const std::mt19937 before = object->rng;
+    MouseProc().BrushDab(0);
+    Line(Point3(0, 0, 0), Point3(100, 0, 0));
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(DrawsSince(before), 0);
+}
+
+struct LineCase {
+    const char* name;
+    float spacing;
+    Point3 from;
+    Point3 to;
+    int placed;
+    float lastStep;  // distance between the last two instances
+};
+
+const LineCase kLines[] = {
+    {"exactly ten spacings: no extra end point", 10, Point3(-50, 0, 0), Point3(50, 0, 0), 11, 10},
+    {"ten and a half spacings: the end point too", 10, Point3(-50, 0, 0), Point3(55, 0, 0), 12, 5},
+    {"closer than 0.001: one at the second point", 10, Point3(1, 1, 0), Point3(1.0005f, 1, 0), 1, 0},
+    {"spacing 0 steps by 0.001", 0, Point3(0, 0, 0), Point3(0.0105f, 0, 0), 11, 0.001f},
+    {"ten thousand spacings: 9999 equal steps", 0.02f, Point3(-100, 0, 0), Point3(100, 0, 0), 10000,
+     200.0f / 9999},
+    {"far more: still 9999 steps", 0.001f, Point3(-150, -150, 0), Point3(150, 150, 0), 10000, 424.264f / 9999},
+    {"off the terrain: on the straight segment", 10, Point3(300, 0, 5), Point3(340, 0, 5), 5, 10},
+};
+
+TEST_F(BrushDab, LinesPlaceAtTheSpacing)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.name);
+        object->instances.clear();
+        Set(pb_spacing, c.spacing);
+        Line(c.from, c.to);
+        ASSERT_EQ(Count(), c.placed);
+        const Point3 last = object->instances.back().tm.GetTrans();
+        EXPECT_NEAR(last.x, c.to.x, 1e-3);
+        EXPECT_NEAR(last.y, c.to.y, 1e-3);
+        if (c.placed > 1) {
+            const Point3 first = object->instances.front().tm.GetTrans();
+            EXPECT_NEAR(first.x, c.from.x, 1e-3);
+            const Point3 beforeLast = object->instances[object->instances.size() - 2].tm.GetTrans();
+            EXPECT_NEAR(Length(last - beforeLast), c.lastStep, 2e-3);
+        }
+    }
+}
+
+TEST_F(BrushDab, LinePointsLandOnTheSurfaceFromEitherSide)
+{
+    Set(pb_spacing, 20);
+    terrain->SetNodeTM(TransMatrix(Point3(0, 0, -30)));
+    object->snapshotsDirty = true;
+    Line(Point3(-50, 0, 0), Point3(50, 0, 0));
+    ASSERT_EQ(Count(), 6);
+    for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, -30, 1e-3);
+}
+
+TEST_F(BrushDab, ChainedLinesEachPlaceTheJoint)
+{
+    Set(pb_spacing, 10);
+    Line(Point3(0, 0, 0), Point3(30, 0, 0));
+    Line(Point3(30, 0, 0), Point3(30, 30, 0));
+    ASSERT_EQ(Count(), 8);
+    int atJoint = 0;
+    for (const InstanceRecord& record : object->instances) {
+        if (Length(record.tm.GetTrans() - Point3(30, 0, 0)) < 1e-3f) ++atJoint;
+    }
+    EXPECT_EQ(atJoint, 2);
+}
+
+} // namespace
+} // namespace verdigo::test

@@ -1,0 +1,265 @@
+// The keyboard, wheel and viewport mouse hooks, driven through the input queue and the host's message loop, as
+// tables of input and expected effect.
+#include <win32_host.h>
+
+#include "paint_test_support.h"
+#include "plugin/param_block.h"
+#include "ui/host_windows.h"
+
+namespace verdigo::test {
+namespace {
+
+enum class Focus { Viewport, RollupEdit, Rollup, EditOutsideRollup, CustEditOutsideRollup, Nowhere };
+
+class PaintHooks : public PaintTest {
+protected:
+    HWND FocusWindow(Focus focus)
+    {
+        switch (focus) {
+        case Focus::Viewport:
+            return viewport->Window();
+        case Focus::RollupEdit:
+            return core.Windows().RollupEdit();
+        case Focus::Rollup:
+            return core.Windows().RollupStandIn();
+        case Focus::EditOutsideRollup:
+            return Control(L"Edit");
+        case Focus::CustEditOutsideRollup:
+            return Control(host::kCustomEditClass);
+        case Focus::Nowhere:
+            break;
+        }
+        return nullptr;
+    }
+    HWND Control(const wchar_t* className)
+    {
+        return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 900, 50, 20, core.Windows().CommandPanel(),
+                               nullptr, nullptr, nullptr);
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    Focus focus;
+    bool rollupOpen;  // the rollup's window is known to the plug-in
+    UINT message;
+    UINT key;
+    bool leaves;
+};
+
+const KeyCase kKeyCases[] = {
+    {"Shift", Focus::Viewport, false, WM_KEYDOWN, VK_SHIFT, false},
+    {"left Shift", Focus::Viewport, false, WM_KEYDOWN, VK_LSHIFT, false},
+    {"right Ctrl", Focus::Viewport, false, WM_KEYDOWN, VK_RCONTROL, false},
+    {"Ctrl", Focus::Viewport, false, WM_KEYDOWN, VK_CONTROL, false},
+    {"Alt", Focus::Viewport, false, WM_SYSKEYDOWN, VK_MENU, false},
+    {"right Alt", Focus::Viewport, false, WM_SYSKEYDOWN, VK_RMENU, false},
+    {"Shift with no focus", Focus::Nowhere, false, WM_KEYDOWN, VK_SHIFT, false},
+    {"a letter in the viewport", Focus::Viewport, false, WM_KEYDOWN, 'A', true},
+    {"F1 in the viewport", Focus::Viewport, false, WM_KEYDOWN, VK_F1, true},
+    {"Esc in the viewport", Focus::Viewport, false, WM_KEYDOWN, VK_ESCAPE, true},
+    {"a digit in the rollup's edit", Focus::RollupEdit, true, WM_KEYDOWN, '5', false},
+    {"Esc in the rollup's edit", Focus::RollupEdit, true, WM_KEYDOWN, VK_ESCAPE, true},
+    {"a digit in the rollup itself", Focus::Rollup, true, WM_KEYDOWN, '5', false},
+    {"a digit in the rollup window unknown to the plug-in", Focus::Rollup, false, WM_KEYDOWN, '5', true},
+    {"a digit in an edit control elsewhere", Focus::EditOutsideRollup, false, WM_KEYDOWN, '5', false},
+    {"a digit in a custom edit elsewhere", Focus::CustEditOutsideRollup, false, WM_KEYDOWN, '5', false},
+    {"Esc in a custom edit elsewhere", Focus::CustEditOutsideRollup, false, WM_KEYDOWN, VK_ESCAPE, true},
+    {"a letter with no focus", Focus::Nowhere, false, WM_KEYDOWN, 'A', true},
+    {"a letter's release", Focus::Viewport, false, WM_KEYUP, 'A', false},
+};
+
+TEST_F(PaintHooks, KeysLeaveByFocusAndStillReachTheHost)
+{
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(c.name);
+        object->StartPaint();
+        painterDlgProc.hPanel = c.rollupOpen ? core.Windows().RollupStandIn() : nullptr;
+        const HWND focus = FocusWindow(c.focus);
+        SetFocus(focus);
+        const long mark = LogSize();
+        Win32InjectKey(c.message, c.key);
+        MSG msg;
+        bool reached = false;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == c.message && msg.wParam == c.key && msg.hwnd == focus) reached = true;
+        }
+        EXPECT_TRUE(reached) << "a key is never swallowed";
+        EXPECT_EQ(!object->painting, c.leaves);
+        EXPECT_EQ(HasLogLine(mark, "  StopPaint"), c.leaves);
+        EXPECT_EQ(paintHooks.keyboardHook == nullptr, c.leaves);
+        object->StopPaint();
+        // Shift, Ctrl and Alt stay down otherwise, and a down Alt marks later keys.
+        if (c.message == WM_KEYDOWN || c.message == WM_SYSKEYDOWN) Key(WM_KEYUP, c.key);
+    }
+}
+
+TEST_F(PaintHooks, ShiftReleaseEndsTheLineChainOnlyInSingle)
+{
+    const struct {
+        void (*start)(VerdigoToolObject&);
+        UINT key;
+        bool reset;
+    } cases[] = {
+        {[](VerdigoToolObject& o) { o.StartSingle(); }, VK_SHIFT, true},
+        {[](VerdigoToolObject& o) { o.StartSingle(); }, VK_RSHIFT, true},
+        {[](VerdigoToolObject& o) { o.StartSingle(); }, VK_CONTROL, false},
+        {[](VerdigoToolObject& o) { o.StartPaint(); }, VK_SHIFT, false},
+        {[](VerdigoToolObject& o) { o.StartErase(); }, VK_LSHIFT, false},
+    };
+    SetFocus(viewport->Window());
+    for (const auto& c : cases) {
+        c.start(*object);
+        Key(WM_KEYDOWN, c.key);
+        MouseProc().anchorValid = true;
+        MouseProc().shiftPressValid = true;
+        Key(WM_KEYUP, c.key);
+        EXPECT_TRUE(object->painting);
+        EXPECT_EQ(!MouseProc().anchorValid && !MouseProc().shiftPressValid, c.reset) << c.key;
+        object->StopPaint();
+    }
+}
+
+TEST_F(PaintHooks, PickFlavourEndsThePickModeThroughTheHost)
+{
+    InstallPickKeyboardHook(&core);
+    SetFocus(viewport->Window());
+    Key(WM_KEYDOWN, VK_SHIFT);
+    Key(WM_KEYUP, VK_SHIFT);
+    EXPECT_EQ(core.ClearPickModeCount(), 0);
+    const int redraws = core.RedrawCount();
+    Key(WM_KEYDOWN, 'A');
+    EXPECT_EQ(core.ClearPickModeCount(), 1);
+    EXPECT_EQ(core.RedrawCount(), redraws + 1);
+    EXPECT_EQ(paintHooks.keyboardHook, nullptr);
+    EXPECT_EQ(paintHooks.keyboardHookIp, nullptr);
+    EXPECT_FALSE(paintHooks.keyboardHookIsPick);
+}
+
+struct WheelCase {
+    const char* name;
+    std::vector<UINT> modifiers;  // pressed in this order before the wheel
+    float radius, spacing, pressure;
+    short delta;
+    float radiusAfter, spacingAfter, pressureAfter;
+    bool overRollup;
+    bool swallowed;
+};
+
+const WheelCase kWheelCases[] = {
+    {"Alt: radius up a tenth", {VK_MENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
+    {"Alt: the step is at least 1", {VK_MENU}, 5, 40, 1, 120, 6, 40, 1, false, true},
+    {"Alt: the radius stops at 100000", {VK_MENU}, 100000, 40, 1, 120, 100000, 40, 1, false, true},
+    {"Alt: the radius stops at 1", {VK_MENU}, 1, 40, 1, -120, 1, 40, 1, false, true},
+    {"Alt: half a notch", {VK_MENU}, 100, 40, 1, 60, 105, 40, 1, false, true},
+    {"Ctrl: spacing down to 0", {VK_CONTROL}, 100, 0.5f, 1, -120, 100, 0, 1, false, true},
+    {"Ctrl: spacing up from 0", {VK_CONTROL}, 100, 0, 1, 120, 100, 1, 1, false, true},
+    {"Shift: pressure stops at 1", {VK_SHIFT}, 100, 40, 0.98f, 120, 100, 40, 1, false, true},
+    {"Shift: ten notches down stop at 0", {VK_SHIFT}, 100, 40, 0.3f, -1200, 100, 40, 0, false, true},
+    {"Alt before Ctrl", {VK_CONTROL, VK_MENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
+    {"Ctrl before Shift", {VK_SHIFT, VK_CONTROL}, 100, 40, 0.5f, 120, 100, 44, 0.5f, false, true},
+    {"right Alt counts as Alt", {VK_RMENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
+    {"no modifier: the viewport scrolls", {}, 100, 40, 1, 120, 100, 40, 1, false, false},
+    {"over the rollup", {VK_MENU}, 100, 40, 1, 120, 100, 40, 1, true, false},
+    {"over the rollup without modifier", {}, 100, 40, 1, 120, 100, 40, 1, true, false},
+};
+
+TEST_F(PaintHooks, WheelWithModifiersChangesOneParameter)
+{
+    painterDlgProc.hPanel = core.Windows().RollupStandIn();
+    for (const WheelCase& c : kWheelCases) {
+        SCOPED_TRACE(c.name);
+        Set(pb_brushRadius, c.radius);
+        Set(pb_spacing, c.spacing);
+        Set(pb_pressure, c.pressure);
+        object->StartPaint();
+        for (UINT key : c.modifiers) Key(key == VK_MENU || key == VK_RMENU ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
+        objectNode->ClearNotifications();
+        const size_t received = viewport->ReceivedMessages().size();
+        if (c.overRollup) {
+            POINT rollup{5, 300};
+            ClientToScreen(core.Windows().RollupStandIn(), &rollup);
+            Win32InjectMouse(WM_MOUSEWHEEL, rollup, c.delta);
+            host::PumpMessages();
+        } else {
+            Mouse(WM_MOUSEWHEEL, IPoint2(320, 240), c.delta);
+        }
+        EXPECT_FLOAT_EQ(Get(pb_brushRadius), c.radiusAfter);
+        EXPECT_FLOAT_EQ(Get(pb_spacing), c.spacingAfter);
+        EXPECT_FLOAT_EQ(Get(pb_pressure), c.pressureAfter);
+        if (!c.overRollup) {
+            EXPECT_EQ(viewport->ReceivedMessages().size() == received, c.swallowed);
+        }
+        EXPECT_TRUE(object->painting) << "no modifier key leaves the mode";
+        for (UINT key : c.modifiers) Key(WM_KEYUP, key);
+        object->StopPaint();
+    }
+}
+
+TEST_F(PaintHooks, LeftAndRightPressesInTheActiveViewportAreSwallowed)
+{
+    object->StartPaint();
+    const Point3 centre(0, 0, 0);
+    MouseAt(WM_MOUSEMOVE, centre);
+    MouseAt(WM_LBUTTONDOWN, centre);
+    MouseAt(WM_LBUTTONUP, centre);
+    EXPECT_GT(Count(), 0);
+    EXPECT_TRUE(ViewportReceived(WM_MOUSEMOVE));
+    EXPECT_FALSE(ViewportReceived(WM_LBUTTONDOWN));
+    EXPECT_TRUE(ViewportReceived(WM_LBUTTONUP));
+    EXPECT_TRUE(object->painting);
+
+    const long mark = LogSize();
+    MouseAt(WM_RBUTTONDOWN, centre);
+    EXPECT_FALSE(ViewportReceived(WM_RBUTTONDOWN));
+    EXPECT_FALSE(object->painting);
+    EXPECT_EQ(paintHooks.viewportMouseHook, nullptr) << "removed while it ran";
+    EXPECT_TRUE(HasLogLine(mark, "  [RMB] Exit paint mode"));
+    MouseAt(WM_RBUTTONUP, centre);
+    MouseAt(WM_LBUTTONDOWN, centre);
+    EXPECT_TRUE(ViewportReceived(WM_LBUTTONDOWN)) << "after the mode, presses reach the host again";
+}
+
+TEST_F(PaintHooks, InputThePaintToolsDoNotHandlePassesUntouched)
+{
+    core.Viewports().Add("Side", viewport->GetCamera());
+    host::HostViewport* side = core.Viewports().Find("Side");
+    object->StartPaint();
+    const struct {
+        const char* name;
+        UINT message;
+        host::HostViewport* view;
+    } cases[] = {
+        {"double click", WM_LBUTTONDBLCLK, viewport},
+        {"middle press", WM_MBUTTONDOWN, viewport},
+        {"right release", WM_RBUTTONUP, viewport},
+        {"non-client press", WM_NCLBUTTONDOWN, viewport},
+        {"plain wheel", WM_MOUSEWHEEL, viewport},
+        {"left press in another viewport", WM_LBUTTONDOWN, side},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Presses in the other viewport make it active; the painting one is made active again each time.
+        core.Viewports().Activate(*viewport);
+        Mouse(c.message, IPoint2(320, 240), WHEEL_DELTA, c.view);
+        EXPECT_TRUE(ViewportReceived(c.message, c.view));
+        EXPECT_EQ(Count(), 0);
+        EXPECT_TRUE(object->painting);
+        Mouse(WM_LBUTTONUP, IPoint2(320, 240), 0, c.view);
+        Mouse(WM_MBUTTONUP, IPoint2(320, 240), 0, c.view);
+    }
+}
+
+TEST_F(PaintHooks, NoLiveActiveViewportPassesEverythingOn)
+{
+    object->StartPaint();
+    viewport->Close();
+    MouseAt(WM_LBUTTONDOWN, Point3(0, 0, 0));
+    EXPECT_TRUE(ViewportReceived(WM_LBUTTONDOWN));
+    MouseAt(WM_RBUTTONDOWN, Point3(0, 0, 0));
+    EXPECT_TRUE(object->painting);
+    EXPECT_EQ(Count(), 0);
+}
+
+} // namespace
+} // namespace verdigo::test

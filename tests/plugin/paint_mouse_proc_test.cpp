@@ -1,0 +1,186 @@
+// The paint mouse state machine, called as the viewport mouse hook calls it.
+#include <cmath>
+
+#include "paint_test_support.h"
+#include "plugin/param_block.h"
+
+namespace verdigo::test {
+namespace {
+
+const int kLeft = MOUSE_LBUTTON;
+const int kShiftLeft = MOUSE_SHIFT | MOUSE_LBUTTON;
+// World points on the terrain (which ends at x = 200) and beyond it.
+const Point3 kOrigin(0, 0, 0);
+const Point3 kOff(300, 0, 0);
+
+class PaintMouseProc : public PaintTest {
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        Set(pb_spacing, 40);
+    }
+};
+
+struct SingleStep {
+    const char* event;
+    int msg;
+    int flags;
+    Point3 at;
+    int placedAfter;  // instances in all after the step
+    bool anchorValid;
+    bool shiftPressValid;
+    bool consumed;
+};
+
+// One Single-mode session: clicks, drags, releases and a Shift line chain, each step's effect as one row.
+const SingleStep kSingleSession[] = {
+    {"press on the surface places one", MOUSE_POINT, kLeft, kOrigin, 1, false, false, true},
+    {"press again while consumed", MOUSE_POINT, kLeft, kOrigin, 1, false, false, true},
+    {"drag less than the spacing", MOUSE_MOVE, kLeft, Point3(30, 0, 0), 1, false, false, true},
+    {"drag a spacing away", MOUSE_MOVE, kLeft, Point3(45, 0, 0), 2, false, false, true},
+    {"release clears the press", MOUSE_MOVE, 0, Point3(45, 0, 0), 2, false, false, false},
+    {"press off the surfaces", MOUSE_POINT, kLeft, kOff, 2, false, false, false},
+    {"drag onto the surface places at once", MOUSE_MOVE, kLeft, Point3(100, 50, 0), 3, false, false, true},
+    {"release", MOUSE_MOVE, 0, Point3(100, 50, 0), 3, false, false, false},
+    {"Shift press on the surface", MOUSE_POINT, kShiftLeft, Point3(-100, 0, 0), 3, false, true, true},
+    {"Shift drag places nothing", MOUSE_MOVE, kShiftLeft, Point3(-90, 0, 0), 3, false, true, true},
+    {"Shift release sets the anchor", MOUSE_MOVE, MOUSE_SHIFT, Point3(-100, 0, 0), 3, true, false, false},
+    {"Shift press a line away", MOUSE_POINT, kShiftLeft, Point3(0, 100, 0), 3, true, true, true},
+    // 141.4 long at spacing 40: points at 0, 40, 80, 120 and the end point.
+    {"Shift release builds the line", MOUSE_MOVE, MOUSE_SHIFT, Point3(0, 100, 0), 8, true, false, false},
+    {"free move with Shift keeps the anchor", MOUSE_FREEMOVE, MOUSE_SHIFT, Point3(10, 10, 0), 8, true, false, false},
+    {"free move without Shift drops it", MOUSE_FREEMOVE, 0, Point3(10, 10, 0), 8, false, false, false},
+    {"Shift press", MOUSE_POINT, kShiftLeft, kOrigin, 8, false, true, true},
+    {"release without Shift cancels", MOUSE_MOVE, 0, kOrigin, 8, false, false, false},
+    {"Shift press off the surfaces", MOUSE_POINT, kShiftLeft, kOff, 8, false, false, false},
+    {"its release does nothing", MOUSE_MOVE, MOUSE_SHIFT, kOff, 8, false, false, false},
+};
+
+TEST_F(PaintMouseProc, SingleModeSessionStepByStep)
+{
+    object->StartSingle();
+    for (const SingleStep& s : kSingleSession) {
+        SCOPED_TRACE(s.event);
+        EXPECT_EQ(Proc(s.msg, s.flags, WindowOf(s.at)), 1);
+        EXPECT_EQ(Count(), s.placedAfter);
+        EXPECT_EQ(MouseProc().anchorValid, s.anchorValid);
+        EXPECT_EQ(MouseProc().shiftPressValid, s.shiftPressValid);
+        EXPECT_EQ(MouseProc().consumed, s.consumed);
+    }
+    EXPECT_EQ(Proc(MOUSE_PROPCLICK, 0, WindowOf(kOrigin)), 0);
+    EXPECT_FALSE(object->painting);
+}
+
+TEST_F(PaintMouseProc, SingleLinePlacesOnTheSegmentAndLogs)
+{
+    object->StartSingle();
+    const long mark = LogSize();
+    Proc(MOUSE_POINT, kShiftLeft, WindowOf(Point3(-100, 0, 0)));
+    Proc(MOUSE_MOVE, MOUSE_SHIFT, WindowOf(Point3(-100, 0, 0)));
+    Proc(MOUSE_POINT, kShiftLeft, WindowOf(Point3(0, 0, 0)));
+    Proc(MOUSE_MOVE, MOUSE_SHIFT, WindowOf(Point3(0, 0, 0)));
+    ASSERT_EQ(Count(), 4);  // 0, 40, 80 and the end point at 100
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(object->instances[i].tm.GetTrans().x, -100 + 40 * i, 1e-3);
+    EXPECT_NEAR(object->instances[3].tm.GetTrans().x, 0, 1e-3);
+    EXPECT_TRUE(HasLogLine(mark, "  [UP] Single Shift-line anchor stored: m=(220,240) pos=(-100.0,0.0,0.0)"));
+    EXPECT_TRUE(HasLogLine(mark, "  [UP] Single Shift-line build chained: from=(-100.0,0.0,0.0) to=(0.0,0.0,0.0)"));
+    EXPECT_TRUE(HasLogLine(mark, "  Single Shift-line complete: len=100.000 spacing=40.000 placed=4"));
+}
+
+TEST_F(PaintMouseProc, SpacingZeroDragsEveryThousandth)
+{
+    Set(pb_spacing, 0);
+    object->StartSingle();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    for (int x = 1; x <= 5; ++x) Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(static_cast<float>(x), 0, 0)));
+    EXPECT_EQ(Count(), 6);
+}
+
+TEST_F(PaintMouseProc, BrushAndEraseStrokes)
+{
+    Set(pb_spacing, 5);
+    Set(pb_brushRadius, 30);
+    object->StartPaint();
+    Proc(MOUSE_POINT, 0, WindowOf(kOrigin));
+    EXPECT_EQ(Count(), 0) << "a press without the left button flag only moves the brush";
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    const int afterPress = Count();
+    EXPECT_GT(afterPress, 0);
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(100, 0, 0)));
+    EXPECT_GT(Count(), afterPress);
+    Proc(MOUSE_MOVE, 0, WindowOf(Point3(100, 0, 0)));
+    const int painted = Count();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOff));
+    EXPECT_EQ(Count(), painted) << "no dab off the surfaces";
+
+    object->StartErase();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    for (const InstanceRecord& record : object->instances) EXPECT_GE(Length(record.tm.GetTrans()), 30.0f);
+    EXPECT_LT(Count(), painted);
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(100, 0, 0)));
+    for (const InstanceRecord& record : object->instances) {
+        EXPECT_GE(Length(record.tm.GetTrans() - Point3(100, 0, 0)), 30.0f);
+    }
+}
+
+TEST_F(PaintMouseProc, BrushFollowsTheCursorAndFallsBackOntoTheGround)
+{
+    object->StartPaint();
+    terrain->SetNodeTM(TransMatrix(Point3(0, 0, 10)));
+    object->snapshotsDirty = true;
+    Proc(MOUSE_FREEMOVE, 0, WindowOf(Point3(50, 60, 0)));
+    EXPECT_TRUE(object->onSurf);
+    EXPECT_NEAR(object->brushPos.z, 10, 1e-3);
+    Proc(MOUSE_FREEMOVE, 0, WindowOf(kOff));
+    EXPECT_FALSE(object->onSurf);
+    EXPECT_TRUE(object->brushVisible);
+    EXPECT_NEAR(object->brushPos.x, 300, 1e-3);
+    EXPECT_NEAR(object->brushPos.z, 0, 1e-3) << "the ray's meeting with z = 0";
+    EXPECT_EQ(object->brushNormal, Point3(0, 0, 1));
+}
+
+TEST_F(PaintMouseProc, CursorOutsideTheViewportIgnoresPressesAndDrags)
+{
+    object->StartSingle();
+    const long mark = LogSize();
+    const int redraws = core.RedrawCount();
+    PlaceCursor(IPoint2(640, 100));  // the right edge is outside
+    EXPECT_EQ(MouseProc().proc(viewport->Window(), MOUSE_POINT, 0, kLeft, IPoint2(640, 100)), 1);
+    EXPECT_EQ(MouseProc().proc(viewport->Window(), MOUSE_MOVE, 0, kLeft, IPoint2(640, 100)), 1);
+    EXPECT_EQ(MouseProc().proc(viewport->Window(), MOUSE_FREEMOVE, 0, 0, IPoint2(640, 100)), 1);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(core.RedrawCount(), redraws);
+    EXPECT_EQ(LogLinesSince(mark),
+              (std::vector<std::string>{
+                  "  [LMB] MOUSE_POINT ignored: cursor not over viewport (m=(640,100), flags=0x8)",
+                  "  [DRAG] MOUSE_MOVE ignored: cursor not over viewport (m=(640,100), flags=0x8)"}));
+}
+
+TEST_F(PaintMouseProc, MessagesWithoutMeaningAndDeadViewports)
+{
+    object->StartSingle();
+    const int redraws = core.RedrawCount();
+    for (int msg : {MOUSE_DBLCLICK, MOUSE_INIT, MOUSE_UNINIT, MOUSE_KEYBOARD, MOUSE_SNAPCLICK, 100}) {
+        EXPECT_EQ(Proc(msg, kLeft, WindowOf(kOrigin)), 1) << msg;
+    }
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(core.RedrawCount(), redraws);
+
+    viewport->Close();
+    EXPECT_EQ(Proc(MOUSE_PROPCLICK, 0, WindowOf(kOrigin)), 1);
+    EXPECT_EQ(Proc(MOUSE_ABORT, 0, WindowOf(kOrigin)), 1);
+    EXPECT_TRUE(object->painting) << "a dead viewport cannot end the mode";
+}
+
+TEST_F(PaintMouseProc, AbortLeavesAndIsHarmlessWhenOff)
+{
+    EXPECT_EQ(Proc(MOUSE_ABORT, 0, WindowOf(kOrigin)), 0);
+    object->StartErase();
+    EXPECT_EQ(Proc(MOUSE_ABORT, 0, WindowOf(kOrigin)), 0);
+    EXPECT_FALSE(object->painting);
+    EXPECT_FALSE(object->brushVisible);
+}
+
+} // namespace
+} // namespace verdigo::test
