@@ -38,7 +38,7 @@ fuzz:
 	done
 
 # The tests that run several threads, under ThreadSanitizer (its own build: it cannot share one with ASan).
-TSAN_TESTS ?= ^(DebugLog|RenderThreads|RenderThreadsScene|Win32CriticalSection|Win32Interlocked|Win32Thread)\.
+TSAN_TESTS ?= ^((DebugLog|RenderThreads|RenderThreadsScene|Win32CriticalSection|Win32Interlocked|Win32Thread)\.|ParticleTest\.EachThreadGetsItsOwnValues$$)
 tsan:
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
 	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool

@@ -184,6 +184,10 @@ const MalformedCase kMalformedCases[] = {
     {"STRINGTABLE\nBEGIN\n 5 \"a\"\n 5 \"b\"\nEND\n", "test.rc:4: duplicate string id 5"},
     {"STRINGTABLE\nBEGIN\n 70000 \"a\"\nEND\n", "test.rc:3: string id out of range"},
     {"STRINGTABLE\nBEGIN\n 1 \"caf\xc3\xa9\"\nEND\n", "test.rc:3: the script must be ASCII"},
+    // An escape neither smuggles in a character the script may not hold nor carries a string
+    // over a line break.
+    {"STRINGTABLE\nBEGIN\n 1 \"caf\\\xc3\xa9\"\nEND\n", "test.rc:3: the script must be ASCII"},
+    {"STRINGTABLE\nBEGIN\n 1 \"one\\\ntwo\"\nEND\n", "test.rc:3: unterminated string"},
     {"\n#include \"missing.h\"\n", "test.rc:2: cannot open include file \"missing.h\""},
     {"#include <afx.h>\n", "test.rc:1: cannot open include file <afx.h>"},
     {"#ifdef X\n#endif\n", "test.rc:1: unsupported preprocessor directive #ifdef"},
@@ -203,6 +207,57 @@ TEST(Win32ResourceScript, MalformedScriptsGiveAnErrorWithFileAndLine)
         std::string error;
         EXPECT_FALSE(win32::ParseResourceScript("test.rc", c.script, {}, &script, &error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+// Definitions NAME0 .. NAME<count-1>, each expanding to the next one `uses` times.
+std::string DefinitionChain(int count, int uses)
+{
+    std::string defines;
+    for (int i = 0; i < count; ++i) {
+        defines += "#define NAME" + std::to_string(i) + Repeated(" NAME" + std::to_string(i + 1), uses) + "\n";
+    }
+    return defines + "#define NAME" + std::to_string(count) + " 7\n";
+}
+
+// A string table whose one entry has this id expression, after the given lines.
+std::string StringWithId(const std::string& lines, const std::string& id)
+{
+    return lines + "STRINGTABLE\nBEGIN\n" + id + " \"a\"\nEND\n";
+}
+
+struct NestingCase {
+    std::string script;
+    const char* error;  // empty when the script parses, with string 7
+};
+
+// Nesting and expansion stay within bounds that keep the reader's recursion on the stack and its
+// output finite; scripts far deeper than real ones are refused, not a crash or an endless run.
+TEST(Win32ResourceScript, DeepExpressionsAndDefinitionsAreBounded)
+{
+    const NestingCase cases[] = {
+        {StringWithId("", Repeated("(", 200) + "7" + Repeated(")", 200)), ""},
+        {StringWithId("", Repeated("~", 200) + "7"), ""},
+        {StringWithId(DefinitionChain(200, 1), "NAME0"), ""},
+        {StringWithId("", Repeated("(", 100000) + "7" + Repeated(")", 100000)), "test.rc:3: expression nests too deeply"},
+        {StringWithId("", Repeated("-", 100000) + "7"), "test.rc:3: expression nests too deeply"},
+        {StringWithId(DefinitionChain(10000, 1), "NAME0"), "test.rc:10004: definitions nest too deeply in NAME256"},
+        {StringWithId(DefinitionChain(40, 2), "NAME0"), "test.rc:44: the script expands to more than 262144 tokens"},
+    };
+    for (const NestingCase& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 60));
+        ResourceScript script;
+        std::string error;
+        EXPECT_EQ(win32::ParseResourceScript("test.rc", c.script, {}, &script, &error), *c.error == '\0');
+        EXPECT_EQ(error, c.error);
+        if (*c.error == '\0') EXPECT_EQ(script.strings.count(7), 1u);
     }
 }
 

@@ -14,6 +14,8 @@ const DWORD kDefaultDialogStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 // The compiler's language when the script names none.
 const LANGID kDefaultLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 const long long kWordLimit = 0xFFFF;
+// Far deeper than any script writes, and shallow enough that the recursion stays on the stack.
+const int kMaxExpressionDepth = 256;
 
 struct ParseError {
     std::string message;
@@ -126,6 +128,8 @@ private:
     long long Operand()
     {
         const ScriptToken& token = Next();
+        if (expressionDepth_ == kMaxExpressionDepth) Fail(token, "expression nests too deeply");
+        const NestingLevel level(&expressionDepth_);
         if (token.kind == TokenKind::Number) return token.number;
         if (token.kind == TokenKind::Punctuation) {
             if (token.text == "(") {
@@ -348,8 +352,21 @@ private:
         }
     }
 
+    // Counts one level of an expression's recursion for as long as it lives.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(int* depth) : depth_(depth) { ++*depth_; }
+        ~NestingLevel() { --*depth_; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        int* depth_;
+    };
+
     const std::vector<ScriptToken>& tokens_;
     size_t position_ = 0;
+    int expressionDepth_ = 0;
     LANGID language_ = kDefaultLanguage;
 };
 

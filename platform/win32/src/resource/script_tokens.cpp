@@ -13,6 +13,11 @@ namespace win32 {
 namespace {
 
 const int kMaxIncludeDepth = 16;
+// Bounds on what definitions may expand to, far beyond any real script: a chain of definitions
+// each naming the next recurses once per link, and definitions naming the previous one twice
+// double with every line.
+const size_t kMaxExpansionDepth = 256;
+const size_t kMaxTokens = 1 << 18;
 const char* const kSystemHeaders[] = {"windows.h", "winresrc.h", "winres.h", "winuser.h", "afxres.h"};
 
 bool IsIdentifierStart(char c)
@@ -250,16 +255,20 @@ private:
                 break;
             }
             if (c == '\\' && s.pos < t.size()) {
-                const char e = t[s.pos++];
-                switch (e) {
+                switch (t[s.pos]) {
                 case 'n': text += '\n'; break;
                 case 't': text += '\t'; break;
                 case 'r': text += '\r'; break;
                 case 'a': text += '\a'; break;
                 case '\\': text += '\\'; break;
                 case '"': text += '"'; break;
-                default: text += '\\'; text += e; break;  // kept as written, as the compiler does
+                default:
+                    // Kept as written, as the compiler does: the backslash, then the next character
+                    // read like any other (so a line break still ends the string unterminated).
+                    text += '\\';
+                    continue;
                 }
+                ++s.pos;
                 continue;
             }
             if (static_cast<unsigned char>(c) >= 0x80) return Fail(s.name, s.line, "the script must be ASCII");
@@ -274,12 +283,12 @@ private:
     // name inside its own expansion) and a system constant by its value.
     bool Emit(const ScriptToken& token)
     {
-        if (!expand_ || token.kind != TokenKind::Identifier) {
-            tokens_->push_back(token);
-            return true;
-        }
+        if (!expand_ || token.kind != TokenKind::Identifier) return Append(token);
         const auto found = defines_.find(token.text);
         if (found != defines_.end() && !expanding_.count(token.text)) {
+            if (expanding_.size() == kMaxExpansionDepth) {
+                return Fail(token.file, token.line, "definitions nest too deeply in " + token.text);
+            }
             expanding_.insert(token.text);
             for (ScriptToken part : found->second) {
                 part.file = token.file;
@@ -294,8 +303,15 @@ private:
             ScriptToken number = token;
             number.kind = TokenKind::Number;
             number.number = value;
-            tokens_->push_back(number);
-            return true;
+            return Append(number);
+        }
+        return Append(token);
+    }
+
+    bool Append(const ScriptToken& token)
+    {
+        if (tokens_->size() == kMaxTokens) {
+            return Fail(token.file, token.line, "the script expands to more than " + std::to_string(kMaxTokens) + " tokens");
         }
         tokens_->push_back(token);
         return true;
