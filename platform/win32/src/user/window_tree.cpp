@@ -150,6 +150,11 @@ WINBASEAPI HWND GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
+WINBASEAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageW(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
 WINBASEAPI int GetDlgCtrlID(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
@@ -167,6 +172,11 @@ WINBASEAPI int GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
     if (!FindWindowRecord(handle) || !text || maxCount <= 0) return 0;
     return static_cast<int>(
         SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+WINBASEAPI int GetWindowTextLengthW(HWND handle)
+{
+    return static_cast<int>(SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0));
 }
 
 WINBASEAPI BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)
