@@ -43,13 +43,19 @@ MessageBoxes::~MessageBoxes()
 int MessageBoxes::Answer(void* context, HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     auto& boxes = *static_cast<MessageBoxes*>(context);
-    const bool expected = !boxes.answers_.empty();
-    const int answer = expected ? boxes.answers_.front() : ClosingAnswer(type);
-    if (expected) boxes.answers_.pop_front();
+    const bool answered = !boxes.answers_.empty();
+    const int answer = answered ? boxes.answers_.front().answer : ClosingAnswer(type);
+    const bool expected = answered && (boxes.answers_.front().text.empty() || boxes.answers_.front().text == text);
+    if (answered) boxes.answers_.pop_front();
     const ShownMessageBox box{owner, text, caption, type, answer, expected};
     boxes.shown_.push_back(box);
     if (!expected) boxes.unexpected_.push_back(box);
     return answer;
+}
+
+void MessageBoxes::QueueAnswer(int answer, const std::wstring& text)
+{
+    answers_.push_back(QueuedAnswer{answer, text});
 }
 
 std::vector<ShownMessageBox> MessageBoxes::TakeUnexpected()

@@ -1,7 +1,8 @@
 #pragma once
 // The host answers the platform's message boxes from a queue of answers that a session script or a test gives
 // beforehand; every box shown is recorded (owner, text, title, flags). A box with no answer waiting is unexpected:
-// it is answered as closing it would (No, Cancel or OK) and kept, so that the run can fail on it.
+// it is answered as closing it would (No, Cancel or OK) and kept, so that the run can fail on it; so is a box whose
+// text differs from the text its answer was queued for.
 #include <windows.h>
 
 #include <deque>
@@ -27,8 +28,8 @@ public:
     MessageBoxes(const MessageBoxes&) = delete;
     MessageBoxes& operator=(const MessageBoxes&) = delete;
 
-    // The answer for the next box (IDYES, IDNO, IDOK, ...).
-    void QueueAnswer(int answer) { answers_.push_back(answer); }
+    // The answer for the next box (IDYES, IDNO, IDOK, ...), which must show `text` when one is given.
+    void QueueAnswer(int answer, const std::wstring& text = std::wstring());
     const std::vector<ShownMessageBox>& Shown() const { return shown_; }
     // Boxes that came with no answer waiting, since the last call; the record of them is cleared.
     std::vector<ShownMessageBox> TakeUnexpected();
@@ -38,7 +39,11 @@ public:
 private:
     static int Answer(void* context, HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
-    std::deque<int> answers_;
+    struct QueuedAnswer {
+        int answer;
+        std::wstring text;
+    };
+    std::deque<QueuedAnswer> answers_;
     std::vector<ShownMessageBox> shown_;
     std::vector<ShownMessageBox> unexpected_;
 };

@@ -221,6 +221,15 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
         if (!box.rows.empty() && !Valid(box, wParam)) return LB_ERR;
         box.top = std::min(static_cast<int>(wParam), MaxTop(handle, box));
         return LB_OKAY;
+    case LB_GETITEMRECT: {
+        // Also for rows scrolled out of view, above or below the client area.
+        if (!Valid(box, wParam) || !lParam) return LB_ERR;
+        RECT client{};
+        GetClientRect(handle, &client);
+        const int top = (static_cast<int>(wParam) - box.top) * RowHeight(handle);
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + RowHeight(handle)};
+        return LB_OKAY;
+    }
     case LB_GETCARETINDEX:
         return box.caret;
     case LB_SETCARETINDEX:

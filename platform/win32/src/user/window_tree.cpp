@@ -155,6 +155,18 @@ WINBASEAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM
     return SendMessageW(GetDlgItem(dialog, id), message, wParam, lParam);
 }
 
+WINBASEAPI HWND GetWindow(HWND handle, UINT command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return nullptr;
+    if (command == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+    if (command != GW_HWNDNEXT) return nullptr;
+    Window* parent = FindWindowRecord(window->parent);
+    const std::vector<HWND>& siblings = parent ? parent->children : win32_user::TopLevelWindows();
+    const auto found = std::find(siblings.begin(), siblings.end(), handle);
+    return found == siblings.end() || found + 1 == siblings.end() ? nullptr : *(found + 1);
+}
+
 WINBASEAPI int GetDlgCtrlID(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
