@@ -29,6 +29,7 @@ struct SpinnerState {
     // While the mouse button is held on the spinner: the last cursor row.
     bool dragging = false;
     int lastY = 0;
+    HFONT font = nullptr;
 };
 
 std::map<HWND, SpinnerState>& Spinners()
@@ -150,6 +151,11 @@ LRESULT CALLBACK SpinnerProcedure(HWND spinner, UINT message, WPARAM wParam, LPA
     case WM_DESTROY:
         Spinners().erase(spinner);
         return 0;
+    case WM_SETFONT:
+        Spinners()[spinner].font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(Spinners()[spinner].font);
     case WM_LBUTTONDOWN: {
         // The upper half is the up arrow, the lower half the down arrow; the press holds the mouse for a drag.
         SpinnerState& state = Spinners()[spinner];

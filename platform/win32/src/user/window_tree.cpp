@@ -173,6 +173,14 @@ WINBASEAPI int GetDlgCtrlID(HWND handle)
     return window ? window->id : 0;
 }
 
+WINBASEAPI LONG GetWindowLongW(HWND handle, int index)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return 0;
+    if (index == GWL_STYLE) return static_cast<LONG>(window->style);
+    return index == GWL_ID ? window->id : 0;
+}
+
 WINBASEAPI BOOL SetWindowTextW(HWND handle, LPCWSTR text)
 {
     if (!FindWindowRecord(handle)) return FALSE;
