@@ -40,8 +40,9 @@ std::vector<HWND> GroupOf(HWND button)
     if (!parent) return {button};
     const std::vector<HWND>& siblings = parent->children;
     size_t start = 0;
-    for (size_t i = 0; i < siblings.size() && siblings[i] != button; ++i) {
+    for (size_t i = 0; i < siblings.size(); ++i) {
         if (FindWindowRecord(siblings[i])->style & WS_GROUP) start = i;
+        if (siblings[i] == button) break;
     }
     std::vector<HWND> group;
     for (size_t i = start; i < siblings.size(); ++i) {
