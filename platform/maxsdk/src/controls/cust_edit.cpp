@@ -1,5 +1,5 @@
-// The custom edit box: one line of text typed through WM_CHAR. The focus selects the whole text, so that typing
-// replaces it; Enter reports WM_CUSTEDIT_ENTER and losing the focus EN_KILLFOCUS to the parent, each after a linked
+// The custom edit box: one line of text typed through WM_CHAR. Taking the focus, a click and Enter select the whole
+// text, so that typing replaces it; Enter reports WM_CUSTEDIT_ENTER and losing the focus EN_KILLFOCUS to the parent, each after a linked
 // spinner has taken the typed value.
 #include <map>
 
@@ -68,6 +68,7 @@ LRESULT CALLBACK CustEditProcedure(HWND window, UINT message, WPARAM wParam, LPA
         return reinterpret_cast<LRESULT>(Edits()[window].font);
     case WM_LBUTTONDOWN:
         SetFocus(window);
+        Edits()[window].replaceOnType = true;
         return 0;
     case WM_SETFOCUS:
         Edits()[window].replaceOnType = true;
@@ -78,6 +79,7 @@ LRESULT CALLBACK CustEditProcedure(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_CHAR:
         if (wParam == L'\r') {
+            Edits()[window].replaceOnType = true;
             Notify(window, WM_CUSTEDIT_ENTER, static_cast<WPARAM>(id));
         } else if (wParam == L'\b' || wParam >= L' ') {
             Type(window, static_cast<wchar_t>(wParam));
