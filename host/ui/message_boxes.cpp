@@ -44,8 +44,8 @@ int MessageBoxes::Answer(void* context, HWND owner, LPCWSTR text, LPCWSTR captio
 {
     auto& boxes = *static_cast<MessageBoxes*>(context);
     const bool answered = !boxes.answers_.empty();
-    const int answer = answered ? boxes.answers_.front().answer : ClosingAnswer(type);
     const bool expected = answered && (boxes.answers_.front().text.empty() || boxes.answers_.front().text == text);
+    const int answer = expected ? boxes.answers_.front().answer : ClosingAnswer(type);
     if (answered) boxes.answers_.pop_front();
     const ShownMessageBox box{owner, text, caption, type, answer, expected};
     boxes.shown_.push_back(box);

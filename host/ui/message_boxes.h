@@ -2,7 +2,7 @@
 // The host answers the platform's message boxes from a queue of answers that a session script or a test gives
 // beforehand; every box shown is recorded (owner, text, title, flags). A box with no answer waiting is unexpected:
 // it is answered as closing it would (No, Cancel or OK) and kept, so that the run can fail on it; so is a box whose
-// text differs from the text its answer was queued for.
+// text differs from the text its answer was queued for (which uses up that answer).
 #include <windows.h>
 
 #include <deque>
