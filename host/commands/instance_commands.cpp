@@ -127,8 +127,9 @@ void ExpectInstanceCount(Session& session, const Command& c)
     const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
     const auto count = static_cast<long long>(data.instances.size());
     if (c.ArgCount() == 2) script::ExpectEqual(count, c.Int(1, "count"), "instance count");
-    if (c.HasNamed("min")) script::Expect(count >= c.NamedInt("min", 0), "at least " + c.NamedText("min", "") + " instances, got " + std::to_string(count));
-    if (c.HasNamed("max")) script::Expect(count <= c.NamedInt("max", 0), "at most " + c.NamedText("max", "") + " instances, got " + std::to_string(count));
+    const std::string got = " instances, got " + std::to_string(count);
+    if (c.HasNamed("min")) script::Expect(count >= c.NamedInt("min", 0), "at least " + c.NamedText("min", "") + got);
+    if (c.HasNamed("max")) script::Expect(count <= c.NamedInt("max", 0), "at most " + c.NamedText("max", "") + got);
 }
 
 void ExpectCountLabel(Session& session, const Command& c)

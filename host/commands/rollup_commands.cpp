@@ -56,7 +56,9 @@ HWND ControlNamed(Session& session, const std::string& name)
         found = found ? page : child;
     }
     if (!found) throw script::ScriptError("the rollup has no control labelled " + name);
-    if (found == page) throw script::ScriptError("the label " + name + " names several controls (" + ids + "): give the id");
+    if (found == page) {
+        throw script::ScriptError("the label " + name + " names several controls (" + ids + "): give the id");
+    }
     return found;
 }
 
@@ -226,7 +228,8 @@ void ExpectList(Session& session, const Command& c)
     for (size_t i = 1; i < c.ArgCount(); ++i) wanted += (i > 1 ? " " : "") + c.Text(i);
     script::ExpectEqual(shown, wanted, c.Text(0) + " rows");
     if (c.HasNamed("selected")) {
-        script::ExpectEqual(selected.empty() ? "none" : selected, c.NamedText("selected", ""), c.Text(0) + " selection");
+        script::ExpectEqual(selected.empty() ? "none" : selected, c.NamedText("selected", ""),
+                            c.Text(0) + " selection");
     }
     if (c.HasNamed("top")) {
         script::ExpectEqual(SendMessageW(list, LB_GETTOPINDEX, 0, 0), c.NamedInt("top", 0), c.Text(0) + " top row");
@@ -253,10 +256,12 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
                       [session](const Command& c) { Spin(*session, c); });
     registry.Register("rollup-select", "rollup-select LIST ROWS [add=yes]  (LIST: sources, surfaces or an id)",
                       [session](const Command& c) { SelectRows(*session, c); });
-    registry.Register("rollup-scroll", "rollup-scroll LIST ROW  (the row shown at the top)", [session](const Command& c) {
-        c.RequireArgCount(2);
-        SendMessageW(ListNamed(*session, c.Text(0, "list")), LB_SETTOPINDEX, static_cast<WPARAM>(c.Int(1, "row")), 0);
-    });
+    registry.Register("rollup-scroll", "rollup-scroll LIST ROW  (the row shown at the top)",
+                      [session](const Command& c) {
+                          c.RequireArgCount(2);
+                          SendMessageW(ListNamed(*session, c.Text(0, "list")), LB_SETTOPINDEX,
+                                       static_cast<WPARAM>(c.Int(1, "row")), 0);
+                      });
     registry.Register("answer-message", "answer-message yes|no|ok|cancel [TEXT]  (for the next message box)",
                       [session](const Command& c) {
                           c.RequireArgCount(1, 2);
@@ -264,11 +269,12 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
                           session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c),
                                                                      std::wstring(text.begin(), text.end()));
                       });
-    registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)", [session](const Command& c) {
-        c.RequireArgCount(1);
-        script::ExpectEqual(static_cast<long long>(session->Core().MessageBoxes().Shown().size()), c.Int(0, "count"),
-                            "message boxes shown");
-    });
+    registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)",
+                      [session](const Command& c) {
+                          c.RequireArgCount(1);
+                          script::ExpectEqual(static_cast<long long>(session->Core().MessageBoxes().Shown().size()),
+                                              c.Int(0, "count"), "message boxes shown");
+                      });
     registry.Register("expect-rollup", "expect-rollup open|closed", [session](const Command& c) {
         c.RequireArgCount(1);
         script::ExpectEqual(session->Core().Panel().Pages().empty() ? "closed" : "open", c.Text(0, "state"), "rollup");

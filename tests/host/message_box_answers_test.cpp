@@ -64,7 +64,8 @@ TEST_F(MessageBoxAnswers, AnUnexpectedBoxFailsItsLineAndIsClosedAsNo)
     } cases[] = {
         {"echo start\nask Gone?\necho never\n",
          "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
-        {"answer yes \"Other\"\nask Gone?\n", "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
+        {"answer yes \"Other\"\nask Gone?\n",
+         "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
     };
     for (const auto& c : cases) {
         answers.clear();

@@ -53,7 +53,9 @@ protected:
     {
         std::vector<int> codes;
         for (const win32_user_test::Received& r : ReceivedMessages()) {
-            if (r.window == dialog && r.message == WM_COMMAND && LOWORD(r.wParam) == id) codes.push_back(HIWORD(r.wParam));
+            if (r.window == dialog && r.message == WM_COMMAND && LOWORD(r.wParam) == id) {
+                codes.push_back(HIWORD(r.wParam));
+            }
         }
         return codes;
     }

@@ -334,12 +334,14 @@ struct ButtonStep {
 
 // Each click in turn; afterwards exactly the running mode's button is checked.
 const ButtonStep kButtonSteps[] = {
-    {IDC_BRUSH_PAINT, Running::Brush},      {IDC_BRUSH_PAINT, Running::Off},       {IDC_SINGLE, Running::Single},
-    {IDC_BRUSH_PAINT, Running::Brush},      {IDC_ERASE, Running::Erase},           {IDC_ERASE, Running::Off},
-    {IDC_ERASE, Running::Erase},            {IDC_PICK_SOURCE, Running::PickSource}, {IDC_PICK_SURFACE, Running::PickSurface},
-    {IDC_PICK_SURFACE, Running::Off},       {IDC_REPLACE_SOURCE, Running::Replace}, {IDC_SINGLE, Running::Single},
-    {IDC_PICK_SURFACE, Running::PickSurface}, {IDC_BRUSH_PAINT, Running::Brush},   {IDC_SINGLE, Running::Single},
-    {IDC_SINGLE, Running::Off},
+    {IDC_BRUSH_PAINT, Running::Brush},        {IDC_BRUSH_PAINT, Running::Off},
+    {IDC_SINGLE, Running::Single},            {IDC_BRUSH_PAINT, Running::Brush},
+    {IDC_ERASE, Running::Erase},              {IDC_ERASE, Running::Off},
+    {IDC_ERASE, Running::Erase},              {IDC_PICK_SOURCE, Running::PickSource},
+    {IDC_PICK_SURFACE, Running::PickSurface}, {IDC_PICK_SURFACE, Running::Off},
+    {IDC_REPLACE_SOURCE, Running::Replace},   {IDC_SINGLE, Running::Single},
+    {IDC_PICK_SURFACE, Running::PickSurface}, {IDC_BRUSH_PAINT, Running::Brush},
+    {IDC_SINGLE, Running::Single},            {IDC_SINGLE, Running::Off},
 };
 
 TEST_F(RollupActions, ModeAndPickButtonsToggleSwitchAndAlwaysShowWhatRuns)

@@ -147,7 +147,11 @@ TEST_F(RollupLists, TheCountLabelFollowsEveryEdit)
         std::function<void()> edit;
         const wchar_t* label;
     } steps[] = {
-        {"three placed", [&] { for (int i = 0; i < 3; ++i) object->PlaceInstance(Point3(-90.0f + 60 * i, 0, 0), Point3(0, 0, 1), 0, false); }, L"Instances: 3"},
+        {"three placed",
+         [&] {
+             for (int i = 0; i < 3; ++i) object->PlaceInstance(Point3(-90.0f + 60 * i, 0, 0), Point3(0, 0, 1), 0, false);
+         },
+         L"Instances: 3"},
         {"one erased", [&] { object->EraseInstancesNear(Point3(-90, 0, 0), 5); }, L"Instances: 2"},
         {"the source removed", [&] { object->RemoveSource(0); }, L"Instances: 0"},
     };

@@ -1,6 +1,6 @@
 // The custom edit box: one line of text typed through WM_CHAR. Taking the focus, a click and Enter select the whole
-// text, so that typing replaces it; Enter reports WM_CUSTEDIT_ENTER and losing the focus EN_KILLFOCUS to the parent, each after a linked
-// spinner has taken the typed value.
+// text, so that typing replaces it; Enter reports WM_CUSTEDIT_ENTER and losing the focus EN_KILLFOCUS to the
+// parent, each after a linked spinner has taken the typed value.
 #include <map>
 
 #include "custcont.h"

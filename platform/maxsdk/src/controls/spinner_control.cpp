@@ -38,6 +38,12 @@ std::map<HWND, SpinnerState>& Spinners()
     return spinners;
 }
 
+// The y of a mouse message's client point (signed: a captured mouse may be above the spinner).
+int RowOf(LPARAM point)
+{
+    return static_cast<short>(HIWORD(point));
+}
+
 SpinnerState* StateOf(HWND spinner)
 {
     const auto found = Spinners().find(spinner);
@@ -162,7 +168,7 @@ LRESULT CALLBACK SpinnerProcedure(HWND spinner, UINT message, WPARAM wParam, LPA
         RECT client{};
         GetClientRect(spinner, &client);
         state.dragging = true;
-        state.lastY = GET_Y_LPARAM(lParam);
+        state.lastY = RowOf(lParam);
         SetCapture(spinner);
         Spin(spinner, state, state.lastY < client.bottom / 2 ? 1.0f : -1.0f);
         return 0;
@@ -170,7 +176,7 @@ LRESULT CALLBACK SpinnerProcedure(HWND spinner, UINT message, WPARAM wParam, LPA
     case WM_MOUSEMOVE: {
         SpinnerState& state = Spinners()[spinner];
         if (!state.dragging) return 0;
-        const int y = GET_Y_LPARAM(lParam);
+        const int y = RowOf(lParam);
         Spin(spinner, state, static_cast<float>(state.lastY - y));
         state.lastY = y;
         return 0;
