@@ -116,20 +116,29 @@ BOOL PickSrcMode::Filter(INode* node)
     return SourceFilter(owner, node);
 }
 
-BOOL PickSrcMode::Pick(IObjParam*, ViewExp* vpt)
+BOOL NodePickMode::PickIntoList(ViewExp* vpt, std::vector<ULONG> VerdigoToolObject::*list,
+                                void (*added)(VerdigoToolObject&), void (MPainterDlgProc::*refresh)())
 {
     if (!owner) return FALSE;
     INode* node = TakePickedNode(vpt);
     if (!node) return FALSE;
-    const ULONG handle = node->GetHandle();
-    if (!Holds(owner->sourceHandles, handle)) {
-        owner->sourceHandles.push_back(handle);
-        owner->ResetSourceBounds(static_cast<int>(owner->sourceHandles.size()) - 1);
+    std::vector<ULONG>& handles = owner->*list;
+    if (!Holds(handles, node->GetHandle())) {
+        handles.push_back(node->GetHandle());
+        added(*owner);
         owner->NotifyAndRedraw(true);
     }
-    painterDlgProc.RefreshSourceList();
+    (painterDlgProc.*refresh)();
     RedrawHostViews();
     return FALSE;
+}
+
+BOOL PickSrcMode::Pick(IObjParam*, ViewExp* vpt)
+{
+    return PickIntoList(
+        vpt, &VerdigoToolObject::sourceHandles,
+        [](VerdigoToolObject& obj) { obj.ResetSourceBounds(static_cast<int>(obj.sourceHandles.size()) - 1); },
+        &MPainterDlgProc::RefreshSourceList);
 }
 
 PickSurfMode::PickSurfMode() : NodePickMode(kSurfaceTraits) {}
@@ -144,18 +153,9 @@ BOOL PickSurfMode::Filter(INode* node)
 
 BOOL PickSurfMode::Pick(IObjParam*, ViewExp* vpt)
 {
-    if (!owner) return FALSE;
-    INode* node = TakePickedNode(vpt);
-    if (!node) return FALSE;
-    const ULONG handle = node->GetHandle();
-    if (!Holds(owner->surfaceHandles, handle)) {
-        owner->surfaceHandles.push_back(handle);
-        owner->snapshotsDirty = true;
-        owner->NotifyAndRedraw(true);
-    }
-    painterDlgProc.RefreshSurfaceList();
-    RedrawHostViews();
-    return FALSE;
+    return PickIntoList(
+        vpt, &VerdigoToolObject::surfaceHandles, [](VerdigoToolObject& obj) { obj.snapshotsDirty = true; },
+        &MPainterDlgProc::RefreshSurfaceList);
 }
 
 PickReplaceSrcMode::PickReplaceSrcMode() : NodePickMode(kReplaceTraits) {}

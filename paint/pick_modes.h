@@ -3,6 +3,8 @@
 // node filter, with one static instance bound by the rollup to the object it edits.
 #include <max.h>
 
+#include <vector>
+
 class VerdigoToolObject;
 class MPainterDlgProc;
 
@@ -33,6 +35,11 @@ protected:
     // The node a pick takes: the hit test's, else the viewport's closest hit when this mode's filter accepts it.
     // Clears lastHit.
     INode* TakePickedNode(ViewExp* vpt);
+    // Appends the picked node's handle to the owner's `list` unless it stands there already (then `added` marks
+    // what the new entry makes stale); the list box is refreshed and the views redrawn either way. FALSE: the mode
+    // stays for the next pick.
+    BOOL PickIntoList(ViewExp* vpt, std::vector<ULONG> VerdigoToolObject::*list, void (*added)(VerdigoToolObject&),
+                      void (MPainterDlgProc::*refresh)());
 
 private:
     void LeaveMode();

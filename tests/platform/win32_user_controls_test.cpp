@@ -92,7 +92,9 @@ TEST_F(Win32Controls, ButtonsClickByTheirStyleAndTellTheirParent)
             EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), static_cast<LRESULT>(check));
         }
         EXPECT_EQ(Notifications(100).size(), c.notifies ? c.checkAfterClicks.size() : 0u);
-        if (c.style != BS_GROUPBOX) EXPECT_EQ(GetFocus(), button) << "a pressed button takes the focus";
+        if (c.style != BS_GROUPBOX) {
+            EXPECT_EQ(GetFocus(), button) << "a pressed button takes the focus";
+        }
         DestroyWindow(button);
     }
 }

@@ -161,7 +161,9 @@ TEST_F(PickModes, ThePromptIsPushedOnceAndPoppedOnceWhateverEndsTheMode)
         EXPECT_EQ(core.PickModes().Running(), nullptr);
         EXPECT_FALSE(painterDlgProc.pickSrcActive);
         EXPECT_EQ(Win32HookCount(WH_KEYBOARD, GetCurrentThreadId()), 0);
-        if (panel) EXPECT_FALSE(Checked(IDC_PICK_SOURCE));
+        if (panel) {
+            EXPECT_FALSE(Checked(IDC_PICK_SOURCE));
+        }
     }
 }
 
@@ -241,7 +243,9 @@ TEST_F(PickModes, ReplaceTakesTheChosenRowAndExplainsRefusals)
         std::vector<ULONG> expected;
         for (int i : c.expectedSources) expected.push_back(handles[i]);
         EXPECT_EQ(object->sourceHandles, expected);
-        if (c.pickedNode >= 0) EXPECT_EQ(SelectedRows(IDC_SOURCE_LIST), std::vector<int>{c.selectedAfter});
+        if (c.pickedNode >= 0) {
+            EXPECT_EQ(SelectedRows(IDC_SOURCE_LIST), std::vector<int>{c.selectedAfter});
+        }
         EXPECT_EQ(core.PickModes().Running(), &pickReplaceSrcMode) << "the mode stays for the next pick";
         Click(IDC_REPLACE_SOURCE);
     }
