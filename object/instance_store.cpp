@@ -10,7 +10,6 @@
 
 namespace {
 
-const size_t kCountLabelChars = 64;
 const uint32_t kScaleSeed = 0x4D503031;
 const float kDefaultSpacing = 40.0f;
 const float kSmallestGridCell = 0.01f;
@@ -64,10 +63,7 @@ void VerdigoToolObject::DropRenderSnapshot()
 
 void VerdigoToolObject::UpdateCountLabel()
 {
-    if (!painterDlgProc.theObj || !painterDlgProc.hPanel) return;
-    wchar_t text[kCountLabelChars];
-    swprintf_s(text, kCountLabelChars, L"Instances: %d", static_cast<int>(painterDlgProc.theObj->instances.size()));
-    SetDlgItemTextW(painterDlgProc.hPanel, IDC_INSTANCE_COUNT, text);
+    painterDlgProc.UpdateInstanceCount();
 }
 
 void VerdigoToolObject::NotifyInstancesEdited()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "object/verdigo_tool_object.h"
+#include "paint/mpainter_dlg_proc.h"
 #include "plugin/debug_log.h"
 #include "plugin/param_block.h"
 
@@ -65,6 +66,8 @@ void MPPostLoadCB::proc(ILoad*)
         valid = FOREVER;
         obj->pblock->GetValue(pb_scaleMax, core->GetTime(), obj->cachedScaleMax, valid);
     }
+    painterDlgProc.RefreshSourceList();
+    painterDlgProc.RefreshSurfaceList();
     obj->UpdateCountLabel();
     DebugLog("<<< PostLoadCB::proc done");
     delete this;

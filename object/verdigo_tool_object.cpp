@@ -4,6 +4,7 @@
 
 #include "paint/mpainter_dlg_proc.h"
 #include "paint/paint_command_mode.h"
+#include "paint/pick_modes.h"
 #include "plugin/class_desc.h"
 #include "plugin/debug_log.h"
 #include "plugin/param_block.h"
@@ -64,8 +65,9 @@ VerdigoToolObject::~VerdigoToolObject()
         painterDlgProc.theObj = nullptr;
         painterDlgProc.hPanel = nullptr;
     }
-    // The hooks must not outlive the object they call.
+    // The hooks must not outlive the object they call, nor the pick modes the object they edit.
     if (painting) StopPaint();
+    DetachPickModes(this);
     delete vrayGeom;
     vrayGeom = nullptr;
     delete paintCommandMode;

@@ -83,6 +83,11 @@ public:
     void StartErase();
     void StopPaint();
 
+    // The rollup (paint/rollup_open_close.cpp): makes this object the rollup's and has the host build the rollup;
+    // closing stops painting, removes the input hooks, ends this rollup's pick mode and closes the rollup.
+    void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev) override;
+    void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) override;
+
     // Scene persistence and interactive creation.
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;

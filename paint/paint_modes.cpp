@@ -59,6 +59,13 @@ void VerdigoToolObject::StartPaintMode(PaintMode mode)
     onSurf = false;
 
     const bool inPlace = painting;
+    // The hooks are process-wide: another object that still paints through them stops before they move here.
+    if (!inPlace) {
+        for (VerdigoToolObject* other : {paintHooks.viewportMouseHookObject, paintHooks.keyboardHookObject,
+                                         paintHooks.wheelHookObject}) {
+            if (other && other != this && other->painting) other->StopPaint();
+        }
+    }
     painting = true;
     brushNormal = kUp;
     paintCommandMode->mouseProc.ResetState();

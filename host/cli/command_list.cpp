@@ -11,6 +11,7 @@
 #include "commands/surface_commands.h"
 #include "commands/scene_commands.h"
 #include "commands/render_commands.h"
+#include "commands/rollup_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -27,6 +28,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterInputCommands(registry, session);
     host::RegisterDisplayCommands(registry, session);
     host::RegisterExportCommands(registry, session);
+    host::RegisterRollupCommands(registry, runner, session);
 }
 
 } // namespace verdigo::cli

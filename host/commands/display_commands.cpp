@@ -28,12 +28,12 @@ std::string FormatPoint(const Point3& p)
     return script::FormatNumber(p.x) + "," + script::FormatNumber(p.y) + "," + script::FormatNumber(p.z);
 }
 
-// Selects NODE alone; without a node nothing stays selected.
+// Selects NODE alone and edits it in the command panel (its rollup opens); without a node nothing stays selected
+// and the panel edits nothing.
 void Select(Session& session, const Command& c)
 {
     c.RequireArgCount(0, 1);
-    HostNode* chosen = c.ArgCount() == 1 ? &NodeNamed(session, c.Text(0, "node")) : nullptr;
-    for (auto& [handle, node] : session.Core().Nodes()) node->SetSelected(node.get() == chosen);
+    session.Core().SelectNode(c.ArgCount() == 1 ? &NodeNamed(session, c.Text(0, "node")) : nullptr);
 }
 
 void Snapshot(Session& session, const Command& c)

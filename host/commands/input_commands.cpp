@@ -20,7 +20,8 @@ using script::Command;
 const char* const kRollup = "rollup";
 const char* const kRollupEdit = "rollup-edit";
 
-// A window that input can aim at: a viewport by name, the rollup stand-in or its edit control.
+// A window that input can aim at: a viewport by name, the open rollup (the stand-in while none is open) or the
+// stand-in's edit control.
 struct Target {
     HWND window = nullptr;
     HostViewport* viewport = nullptr;
@@ -28,7 +29,10 @@ struct Target {
 
 Target TargetNamed(Session& session, const std::string& name)
 {
-    if (name == kRollup) return Target{session.Core().Windows().RollupStandIn(), nullptr};
+    if (name == kRollup) {
+        const std::vector<HWND>& pages = session.Core().Panel().Pages();
+        return Target{pages.empty() ? session.Core().Windows().RollupStandIn() : pages.front(), nullptr};
+    }
     if (name == kRollupEdit) return Target{session.Core().Windows().RollupEdit(), nullptr};
     HostViewport* viewport = session.Core().Viewports().Find(name);
     if (!viewport) throw script::ScriptError("no viewport named " + name + " (nor rollup, rollup-edit)");

@@ -119,6 +119,30 @@ void ExpectInstance(Session& session, const Command& c)
     }
 }
 
+// The count exactly, or within min= and max= (for painting, whose samples are random).
+void ExpectInstanceCount(Session& session, const Command& c)
+{
+    c.RequireArgCount(1, 2);
+    c.RejectUnknownNamed({"min", "max"});
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const auto count = static_cast<long long>(data.instances.size());
+    if (c.ArgCount() == 2) script::ExpectEqual(count, c.Int(1, "count"), "instance count");
+    const std::string got = " instances, got " + std::to_string(count);
+    if (c.HasNamed("min")) script::Expect(count >= c.NamedInt("min", 0), "at least " + c.NamedText("min", "") + got);
+    if (c.HasNamed("max")) script::Expect(count <= c.NamedInt("max", 0), "at most " + c.NamedText("max", "") + got);
+}
+
+void ExpectCountLabel(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const std::vector<HWND>& pages = session.Core().Panel().Pages();
+    if (pages.empty()) throw script::ScriptError("no rollup is open");
+    wchar_t label[64] = {};
+    GetDlgItemTextW(pages.front(), 1063, label, 64);
+    script::ExpectEqual(Narrow(label), "Instances: " + std::to_string(data.instances.size()), "count label");
+}
+
 } // namespace
 
 void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session)
@@ -131,11 +155,10 @@ void RegisterInstanceCommands(script::CommandRegistry& registry, Session* sessio
                       [session](const Command& c) { AddInstance(*session, c); });
     registry.Register("erase-instances", "erase-instances OBJECT X,Y,Z RADIUS  (those strictly within RADIUS)",
                       [session](const Command& c) { EraseInstances(*session, c); });
-    registry.Register("expect-instances", "expect-instances OBJECT COUNT", [session](const Command& c) {
-        c.RequireArgCount(2);
-        const ScatterData data = ReadScatterData(ScatterObjectOf(*session, c.Text(0, "object")));
-        script::ExpectEqual(static_cast<long long>(data.instances.size()), c.Int(1, "count"), "instance count");
-    });
+    registry.Register("expect-instances", "expect-instances OBJECT COUNT | min=N [max=N]",
+                      [session](const Command& c) { ExpectInstanceCount(*session, c); });
+    registry.Register("expect-rollup-count", "expect-rollup-count OBJECT  (the open rollup shows its instance count)",
+                      [session](const Command& c) { ExpectCountLabel(*session, c); });
     registry.Register("expect-sources", "expect-sources OBJECT [NODE...]  (the source list, in order)",
                       [session](const Command& c) { ExpectList(*session, c, &ScatterData::sources, "sources"); });
     registry.Register("expect-surfaces", "expect-surfaces OBJECT [NODE...]  (the surface list, in order)",

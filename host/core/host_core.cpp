@@ -31,10 +31,15 @@ HostCore::HostCore() : root_(std::make_unique<HostNode>(0, L"Scene Root"))
 {
     SetCOREInterface(this);
     SetParamBlockFactory(CreateHostParamBlock);
+    viewports_.OnMouseInput([this](verdigo::host::HostViewport& viewport, UINT message, IPoint2 point) {
+        pickModes_.OnViewportMouse(viewport, message, point);
+    });
 }
 
 HostCore::~HostCore()
 {
+    commandPanel_.Edit(nullptr);
+    pickModes_.Clear();
     DeleteAllNodes();
     SetCOREInterface(nullptr);
     SetParamBlockFactory(nullptr);
@@ -61,6 +66,34 @@ void HostCore::PushPrompt(const MCHAR* prompt)
 void HostCore::PopPrompt()
 {
     if (!prompts_.empty()) prompts_.pop_back();
+}
+
+void HostCore::ClearPickMode()
+{
+    ++clearPickModeCount_;
+    pickModes_.Clear();
+}
+
+INode* HostCore::PickNode(HWND hWnd, IPoint2 pt, PickNodeCallback* filter)
+{
+    verdigo::host::HostViewport* viewport = viewports_.FindByWindow(hWnd);
+    if (!viewport) return nullptr;
+    for (INode* node : viewport->NodesUnder(root_.get(), time_, pt)) {
+        if (!filter || filter->Filter(node)) return node;
+    }
+    return nullptr;
+}
+
+HWND HostCore::AddRollupPage(HINSTANCE hInst, const MCHAR* dlgTemplate, DLGPROC dlgProc, const MCHAR*, LPARAM param,
+                             DWORD)
+{
+    return commandPanel_.AddRollupPage(hInst, dlgTemplate, dlgProc, param);
+}
+
+void HostCore::SelectNode(INode* node)
+{
+    for (auto& [handle, candidate] : nodes_) candidate->SetSelected(candidate.get() == node);
+    commandPanel_.Edit(node);
 }
 
 INode* HostCore::GetINodeByHandle(ULONG handle)
@@ -91,6 +124,8 @@ HostNode* HostCore::FindNode(const std::wstring& name)
 void HostCore::DeleteNode(HostNode* node)
 {
     if (!node) return;
+    // The host stops editing an object before the object goes.
+    if (commandPanel_.EditedNode() == node) commandPanel_.Edit(nullptr);
     while (node->NumberOfChildren() > 0) root_->AttachChild(static_cast<HostNode*>(node->GetChildNode(0)));
     if (node->Parent()) node->Parent()->DetachChild(node);
     nodes_.erase(node->GetHandle());
@@ -103,6 +138,7 @@ void HostCore::DeleteAllNodes()
 
 void HostCore::ReplaceScene(SceneContent content)
 {
+    commandPanel_.Edit(nullptr);
     DeleteAllNodes();
     root_ = std::move(content.root);
     nodes_ = std::move(content.nodes);

@@ -1,13 +1,16 @@
 #pragma once
 // The headless host's core interface: the scene's nodes by handle, the current time, the host's windows and
-// viewports, prompts, and redraws.
+// viewports, the command panel and pick modes, message boxes, prompts, and redraws.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/host_node.h"
+#include "ui/command_panel.h"
 #include "ui/host_windows.h"
+#include "ui/message_boxes.h"
+#include "ui/pick_mode_driver.h"
 #include "viewport/viewport_set.h"
 
 // A whole scene built aside (by the scene-file loader) before it replaces the open one.
@@ -31,10 +34,20 @@ public:
     void PushPrompt(const MCHAR* prompt) override;
     // Popping an empty prompt stack does nothing.
     void PopPrompt() override;
-    // No pick modes run in this host yet: the request is only counted.
-    void ClearPickMode() override { ++clearPickModeCount_; }
+    void SetPickMode(PickModeCallback* mode) override { pickModes_.Set(mode); }
+    // Counted, so tests see every request, also those with no mode running.
+    void ClearPickMode() override;
+    INode* PickNode(HWND hWnd, IPoint2 pt, PickNodeCallback* filter = nullptr) override;
+    HWND AddRollupPage(HINSTANCE hInst, const MCHAR* dlgTemplate, DLGPROC dlgProc, const MCHAR* title,
+                       LPARAM param = 0, DWORD flags = 0) override;
+    void DeleteRollupPage(HWND hRollup) override { commandPanel_.DeleteRollupPage(hRollup); }
 
     verdigo::host::HostWindows& Windows() { return windows_; }
+    verdigo::host::CommandPanel& Panel() { return commandPanel_; }
+    verdigo::host::PickModeDriver& PickModes() { return pickModes_; }
+    verdigo::host::MessageBoxes& MessageBoxes() { return messageBoxes_; }
+    // Selects the node alone (none for null) and edits it in the command panel, as a click on it does.
+    void SelectNode(INode* node);
     verdigo::host::ViewportSet& Viewports() { return viewports_; }
     // Bottom first; the prompt line shows the last one.
     const std::vector<std::wstring>& Prompts() const { return prompts_; }
@@ -64,8 +77,11 @@ private:
     int clearPickModeCount_ = 0;
     bool redrawViewports_ = false;
     std::vector<std::wstring> prompts_;
+    verdigo::host::MessageBoxes messageBoxes_;
     verdigo::host::HostWindows windows_;
     verdigo::host::ViewportSet viewports_{windows_};
+    verdigo::host::CommandPanel commandPanel_{*this, windows_};
+    verdigo::host::PickModeDriver pickModes_{*this};
     ULONG nextHandle_ = 1;
     std::unique_ptr<HostNode> root_;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes_;

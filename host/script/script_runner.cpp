@@ -88,6 +88,7 @@ void ScriptRunner::Execute(const Command& command)
     }
     try {
         info->handler(command);
+        for (const auto& check : afterEachCommand_) check();
     } catch (const RunFailure&) {
         throw;
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // `name` stands for the file in messages; includes in the text resolve against its folder.
     RunResult RunString(const std::string& text, const std::string& name);
 
+    // A check that runs after every command and fails it by throwing (as a handler does): for conditions that any
+    // command may bring about, such as a message box nobody expected.
+    void AfterEachCommand(std::function<void()> check) { afterEachCommand_.push_back(std::move(check)); }
+
     // For the include command while a run is in progress: runs `path` (resolved beside the script
     // of `site`) one level deeper. A failure inside it ends the whole run.
     void Include(const Command& site, const std::string& path);
@@ -43,6 +48,7 @@ private:
     const CommandRegistry& registry_;
     bool running_ = false;
     std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
+    std::vector<std::function<void()>> afterEachCommand_;
 };
 
 } // namespace verdigo::script

@@ -1,10 +1,13 @@
 #include "ui/host_windows.h"
 
+#include <custcont.h>
+#include <maxsdk_host.h>
+
 #include <initializer_list>
 
 namespace verdigo::host {
 
-const wchar_t* const kCustomEditClass = L"CustEdit";
+const wchar_t* const kCustomEditClass = CUSTEDIT_CLASS_NAME;
 
 namespace {
 
@@ -21,7 +24,8 @@ const int kEditId = 1000;
 void RegisterHostClasses()
 {
     static const bool registered = [] {
-        for (const wchar_t* name : {kFrameClass, kPanelClass, kRollupClass, kCustomEditClass}) {
+        RegisterCustomControlClasses();
+        for (const wchar_t* name : {kFrameClass, kPanelClass, kRollupClass}) {
             WNDCLASSW windowClass{};
             windowClass.lpfnWndProc = DefWindowProcW;
             windowClass.lpszClassName = name;

@@ -1,7 +1,7 @@
 #pragma once
 // The host's windows: a main frame holding the command panel (left) and the viewports (right of it, side by side).
-// Until objects bring their own rollups, the panel shows a rollup stand-in with an edit control of the host's
-// custom edit class, so that input aimed at a rollup has somewhere to go.
+// While no object's rollup is open, the panel shows a rollup stand-in with an edit control of the host's custom
+// edit class, so that input aimed at a rollup has somewhere to go.
 #include <windows.h>
 
 namespace verdigo::host {

@@ -7,6 +7,7 @@ namespace verdigo::host {
 
 namespace {
 const float kParallelToPlane = 1e-6f;
+} // namespace
 
 void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
 {
@@ -14,7 +15,6 @@ void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
     visit(node);
     for (int i = 0; i < node->NumberOfChildren(); ++i) ForEachNode(node->GetChildNode(i), visit);
 }
-} // namespace
 
 Camera TopDownCamera(float worldWidth)
 {

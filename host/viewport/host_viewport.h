@@ -23,6 +23,9 @@ struct NodeHit {
     int code;
 };
 
+// Visits the node and everything under it, in pre-order.
+void ForEachNode(INode* node, const std::function<void(INode*)>& visit);
+
 // A camera looking straight down onto z = 0 from 500 above (y up in the window), seeing `worldWidth` units across
 // a window of 640 x 480.
 Camera TopDownCamera(float worldWidth);
@@ -52,6 +55,10 @@ public:
     void Redraw(INode* root, TimeValue t);
     // Hit-tests every node's object at the window point, in pre-order; the first hit becomes the closest hit.
     std::vector<NodeHit> Pick(INode* root, TimeValue t, IPoint2 point);
+    // The nodes under the window point, nearest first: those whose object's hit test takes the point (at the
+    // distance of the node's origin) and those whose triangle mesh the ray through the point meets (at the nearest
+    // crossing). The nearest becomes the closest hit. (node_picking.cpp)
+    std::vector<INode*> NodesUnder(INode* root, TimeValue t, IPoint2 point);
 
     // The window point where the world point shows (the inverse of MapScreenToWorldRay); false for a point behind
     // a perspective camera.
@@ -66,6 +73,8 @@ public:
     const std::vector<UINT>& ReceivedMessages() const { return received_; }
     // Called when a press in the window asks for this viewport to become the active one.
     void OnActivationRequest(std::function<void(HostViewport&)> request) { activationRequest_ = std::move(request); }
+    // Called for every mouse move and press that reaches the window, with the point in its client area.
+    void OnMouseInput(std::function<void(HostViewport&, UINT, IPoint2)> listener) { mouseInput_ = std::move(listener); }
 
 private:
     static HWND CreateViewportWindow(const Camera& camera, HWND parent, POINT origin);
@@ -82,6 +91,7 @@ private:
     bool alive_ = true;
     std::vector<UINT> received_;
     std::function<void(HostViewport&)> activationRequest_;
+    std::function<void(HostViewport&, UINT, IPoint2)> mouseInput_;
 };
 
 } // namespace verdigo::host

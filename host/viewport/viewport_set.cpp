@@ -10,6 +10,7 @@ HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
     auto viewport =
         std::make_unique<HostViewport>(camera, windows_.Frame(), windows_.NextViewportOrigin(camera.width));
     viewport->OnActivationRequest([this](HostViewport& pressed) { Activate(pressed); });
+    viewport->OnMouseInput(mouseInput_);
     HostViewport& added = *viewport;
     viewports_.emplace_back(name, std::move(viewport));
     if (!active_) active_ = &added;
@@ -35,6 +36,24 @@ const std::string* ViewportSet::NameOf(const HostViewport& viewport) const
 void ViewportSet::RedrawAll(INode* root, TimeValue t)
 {
     for (auto& [name, viewport] : viewports_) viewport->Redraw(root, t);
+}
+
+} // namespace verdigo::host
+
+namespace verdigo::host {
+
+HostViewport* ViewportSet::FindByWindow(HWND window)
+{
+    for (auto& [name, viewport] : viewports_) {
+        if (viewport->Window() == window) return viewport.get();
+    }
+    return nullptr;
+}
+
+void ViewportSet::OnMouseInput(std::function<void(HostViewport&, UINT, IPoint2)> listener)
+{
+    mouseInput_ = std::move(listener);
+    for (auto& [name, viewport] : viewports_) viewport->OnMouseInput(mouseInput_);
 }
 
 } // namespace verdigo::host

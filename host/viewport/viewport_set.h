@@ -1,6 +1,7 @@
 #pragma once
 // The session's viewports by name, side by side in the host's frame; one of them is active. A redraw of the views
 // redraws every one of them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,11 +25,16 @@ public:
     // Null before the first viewport.
     HostViewport* Active() { return active_; }
     void RedrawAll(INode* root, TimeValue t);
+    // The viewport whose window this is, or null.
+    HostViewport* FindByWindow(HWND window);
+    // Where the mouse input of every viewport (also those added later) goes.
+    void OnMouseInput(std::function<void(HostViewport&, UINT, IPoint2)> listener);
 
 private:
     HostWindows& windows_;
     std::vector<std::pair<std::string, std::unique_ptr<HostViewport>>> viewports_;
     HostViewport* active_ = nullptr;
+    std::function<void(HostViewport&, UINT, IPoint2)> mouseInput_;
 };
 
 } // namespace verdigo::host

@@ -1,5 +1,5 @@
-// The viewport's window: created with the viewport, it records the messages that reach it and asks for activation
-// when pressed.
+// The viewport's window: created with the viewport, it records the messages that reach it, asks for activation
+// when pressed and passes the mouse input on to the host's modes.
 #include <map>
 
 #include "viewport/host_viewport.h"
@@ -32,6 +32,9 @@ LRESULT CALLBACK HostViewport::WindowProcedure(HWND window, UINT message, WPARAM
     if (IsPress(message)) {
         SetFocus(window);
         if (viewport.activationRequest_) viewport.activationRequest_(viewport);
+    }
+    if ((message == WM_MOUSEMOVE || IsPress(message)) && viewport.mouseInput_) {
+        viewport.mouseInput_(viewport, message, IPoint2(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

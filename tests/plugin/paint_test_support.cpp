@@ -51,7 +51,7 @@ void PaintTest::SetUp()
 
 void PaintTest::TearDown()
 {
-    object->StopPaint();
+    if (object) object->StopPaint();
     RemoveKeyboardHook();
     painterDlgProc.hPanel = nullptr;
     ReleaseEverything();

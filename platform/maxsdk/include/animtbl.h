@@ -18,6 +18,10 @@ typedef int IOResult;
 #define HELPER_CLASS_ID     0x00000070
 #define PARAMETER_BLOCK2_CLASS_ID 0x00000082
 
+// Flags of BeginEditParams (the object is being created) and EndEditParams (its rollups go).
+#define BEGIN_EDIT_CREATE (1 << 0)
+#define END_EDIT_REMOVEUI (1 << 0)
+
 class Animatable : public InterfaceServer {
 public:
     Animatable() = default;
@@ -30,6 +34,8 @@ public:
     virtual SClass_ID SuperClassID() = 0;
     virtual Class_ID ClassID() { return Class_ID(0, 0); }
 
+    // The host opens an object's rollups when the user starts editing it and closes them when the editing ends,
+    // always in pairs on the user-interface thread; `prev` and `next` are the objects edited before and after.
     virtual void BeginEditParams(IObjParam*, ULONG, Animatable*) {}
     virtual void EndEditParams(IObjParam*, ULONG, Animatable*) {}
 

@@ -1,10 +1,12 @@
 #pragma once
 // Parameter blocks: a descriptor (one per class) lists the parameters; each object owns a block of values.
+#include <utility>
 #include <vector>
 #include "maxapi.h"
 #include "plugapi.h"
 
 class ParamMap2UserDlgProc;
+class IParamMap2;
 class ClassDesc2;
 typedef short ParamID;
 typedef int StringResID;
@@ -79,6 +81,12 @@ public:
     ParamBlockDesc2* GetParamBlockDescByID(BlockID id);
     // Creates a block for every P_AUTO_CONSTRUCT descriptor and makes it `owner`'s reference ref_no.
     virtual void MakeAutoParamBlocks(ReferenceMaker* owner);
+    // Opens a rollup (a parameter map) for `obj`'s block of every P_AUTO_UI descriptor, from the descriptor's dialog
+    // template of HInstance(), titled by its string, run by its user dialog procedure; EndEditParams closes the
+    // rollups opened for `obj`.
+    void BeginEditParams(IObjParam* ip, ReferenceMaker* obj, ULONG flags, Animatable* prev) override;
+    void EndEditParams(IObjParam* ip, ReferenceMaker* obj, ULONG flags, Animatable* next) override;
 private:
     std::vector<ParamBlockDesc2*> pbDescs_;
+    std::vector<std::pair<ReferenceMaker*, IParamMap2*>> openMaps_;
 };

@@ -11,3 +11,7 @@ void SetCOREInterface(Interface* core);
 // Creates the parameter block that ClassDesc2::MakeAutoParamBlocks attaches to its owner.
 typedef IParamBlock2* (*ParamBlockFactory)(ParamBlockDesc2* desc, ReferenceMaker* owner);
 void SetParamBlockFactory(ParamBlockFactory factory);
+
+// Registers the window classes of the custom controls (custcont.h), once; a host does this before it builds any
+// rollup.
+void RegisterCustomControlClasses();

@@ -11,7 +11,8 @@ WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
 // Hardware input, as the system's input drivers deliver it to the UI thread.
 // A mouse message (client WM_MOUSEMOVE .. WM_MOUSEWHEEL, or non-client WM_NCMOUSEMOVE .. WM_NCMBUTTONUP) at a
 // screen point: the cursor moves there and the buttons change at once (GetAsyncKeyState), and the message is
-// queued for the thread of the window under the point: client messages with client coordinates and MK_ flags,
+// queued for the thread of the window under the point (client messages: of the window holding the capture, if
+// any): client messages with client coordinates and MK_ flags,
 // the wheel and non-client messages with screen coordinates (the wheel's delta in the high word of wParam).
 // The caller decides what a double click is (WM_LBUTTONDBLCLK for the second press). FALSE when no window lies
 // under the point; the cursor and buttons change anyway.
@@ -21,3 +22,9 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
 WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey);
 // How many hooks of the type (WH_MOUSE, WH_KEYBOARD) are installed for the thread.
 WINBASEAPI int Win32HookCount(int hookType, DWORD threadId);
+
+// The host answers message boxes (MessageBoxW): the handler receives each box's owner, text, caption (Windows'
+// "Error" when none is given) and type, and returns the button the user pressed (IDOK, IDYES, ...). A NULL handler
+// leaves boxes unanswerable again.
+typedef int (*Win32MessageBoxHandler)(void* context, HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+WINBASEAPI void Win32SetMessageBoxHandler(Win32MessageBoxHandler handler, void* context);

@@ -12,6 +12,7 @@
 
 #include "win32/base_types.h"
 #include "win32/resources.h"
+#include "win32/user_dialogs.h"
 
 #define WIN32_RESOURCE_API __attribute__((visibility("default")))
 
@@ -97,5 +98,10 @@ WIN32_RESOURCE_API bool DialogFontBaseUnits(const DialogTemplate& dialog, Dialog
 // coordinate times units.x / 4, each vertical one times units.y / 8, rounded to the nearest
 // pixel (halves away from zero, as MulDiv rounds).
 WIN32_RESOURCE_API RECT DialogUnitsToPixels(const RECT& dialogUnits, DialogBaseUnits units);
+
+// The dialog of a template that need not come from a module (CreateDialogParamW reads it from the
+// module, then does this): the host and the tests build dialogs from altered templates with it.
+WIN32_RESOURCE_API HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND parent,
+                                                 DLGPROC procedure, LPARAM param);
 
 }  // namespace win32

@@ -56,8 +56,8 @@ typedef struct tagCREATESTRUCTW {
 extern "C" {
 #endif
 
-// Window classes. Names compare ignoring case. The system classes "Button", "Edit", "Static" and "ListBox" are
-// registered from the start; their procedures do only what DefWindowProcW does.
+// Window classes. Names compare ignoring case. The system classes "Button", "Edit", "Static", "ListBox" and the
+// dialog class "#32770" are registered from the start (user_controls.h, user_dialogs.h).
 WINBASEAPI ATOM RegisterClassW(const WNDCLASSW* windowClass);
 WINBASEAPI BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 // Copies the class name (at most maxCount - 1 characters, terminated); returns the characters copied, 0 on failure.
@@ -76,15 +76,26 @@ WINBASEAPI HWND GetParent(HWND window);
 // Whether `child` descends from `parent` through a chain of WS_CHILD windows.
 WINBASEAPI BOOL IsChild(HWND parent, HWND child);
 WINBASEAPI HWND GetDlgItem(HWND dialog, int id);
+// GW_CHILD: the first child in Z order; GW_HWNDNEXT: the next sibling below. NULL when there is none.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+WINBASEAPI HWND GetWindow(HWND window, UINT command);
 WINBASEAPI int GetDlgCtrlID(HWND window);
+// GWL_STYLE: the window's style; GWL_ID: its control id. 0 for anything else.
+#define GWL_ID (-12)
+#define GWL_STYLE (-16)
+WINBASEAPI LONG GetWindowLongW(HWND window, int index);
 WINBASEAPI BOOL SetWindowTextW(HWND window, LPCWSTR text);
 // Copies at most maxCount - 1 characters and terminates; returns the characters copied.
 WINBASEAPI int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+WINBASEAPI int GetWindowTextLengthW(HWND window);
 WINBASEAPI BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 WINBASEAPI UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int maxCount);
 
 // Calls the window's procedure at once, on the calling thread; 0 for a window that does not exist.
 WINBASEAPI LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessageW to the dialog's control `id`.
+WINBASEAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // The default handling: WM_SETTEXT sets the text, WM_GETTEXT copies it (wParam characters at most, terminated),
 // WM_GETTEXTLENGTH gives its length; every other message gives 0.
 WINBASEAPI LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

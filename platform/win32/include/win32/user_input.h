@@ -19,6 +19,10 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define VK_SPACE 0x20
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
 #define VK_LCONTROL 0xA2

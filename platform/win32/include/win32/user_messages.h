@@ -91,8 +91,8 @@ WINBASEAPI BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT fil
 WINBASEAPI BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Calls the message's window procedure and returns its result; thread messages (no window) give 0.
 WINBASEAPI LRESULT DispatchMessageW(const MSG* message);
-// Posts WM_CHAR for a WM_KEYDOWN of a character key (letters, digits, space, Enter, Tab, Backspace, Esc); returns
-// whether it did.
+// Posts WM_CHAR for a WM_KEYDOWN of a character key (letters, digits, '.', '-', space, Enter, Tab, Backspace,
+// Esc); returns whether it did.
 WINBASEAPI BOOL TranslateMessage(const MSG* message);
 
 #ifdef __cplusplus

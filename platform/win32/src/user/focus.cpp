@@ -5,13 +5,15 @@
 namespace win32_user {
 
 namespace {
-// One keyboard focus for the process: all windows live on the one UI thread.
+// One keyboard focus and one mouse capture for the process: all windows live on the one UI thread.
 HWND focus = nullptr;
+HWND capture = nullptr;
 } // namespace
 
 void DropFocusOf(HWND handle)
 {
     if (focus == handle) focus = nullptr;
+    if (capture == handle) capture = nullptr;
 }
 
 } // namespace win32_user
@@ -35,6 +37,24 @@ WINBASEAPI HWND SetFocus(HWND handle)
 WINBASEAPI HWND GetFocus(void)
 {
     return win32_user::focus;
+}
+
+WINBASEAPI HWND SetCapture(HWND handle)
+{
+    const HWND previous = win32_user::capture;
+    win32_user::capture = win32_user::FindWindowRecord(handle) ? handle : nullptr;
+    return previous;
+}
+
+WINBASEAPI BOOL ReleaseCapture(void)
+{
+    win32_user::capture = nullptr;
+    return TRUE;
+}
+
+WINBASEAPI HWND GetCapture(void)
+{
+    return win32_user::capture;
 }
 
 } // extern "C"

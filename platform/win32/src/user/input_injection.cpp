@@ -92,7 +92,8 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
     bool down = false;
     if (const UINT button = ButtonOf(message, down)) SetPhysicalKey(button, down);
 
-    const HWND target = WindowFromPoint(screenPoint);
+    // A window holding the capture takes every client message; the rest go to the window under the point.
+    const HWND target = client && GetCapture() ? GetCapture() : WindowFromPoint(screenPoint);
     const Window* window = FindWindowRecord(target);
     if (!window) return FALSE;
     QueuedMessage queued;

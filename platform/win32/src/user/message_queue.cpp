@@ -111,6 +111,12 @@ wchar_t CharacterOf(WPARAM key)
         return L'\b';
     case VK_ESCAPE:
         return 0x1B;
+    case VK_OEM_PERIOD:
+    case VK_DECIMAL:
+        return L'.';
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT:
+        return L'-';
     default:
         return 0;
     }

@@ -4,20 +4,23 @@
 #include <cwchar>
 #include <vector>
 
+#include "controls.h"
 #include "window_registry.h"
 
 namespace win32_user {
 
 namespace {
 
-// The system's own control classes; their procedures are the default one until the controls exist.
+// The system's own control classes and the dialog class.
 std::vector<WindowClass> SystemClasses()
 {
-    std::vector<WindowClass> classes;
-    for (const wchar_t* name : {L"Button", L"Edit", L"Static", L"ListBox"}) {
-        classes.push_back(WindowClass{name, CS_DBLCLKS, DefWindowProcW});
-    }
-    return classes;
+    return {
+        WindowClass{L"Button", CS_DBLCLKS, ButtonProcedure},
+        WindowClass{L"Edit", CS_DBLCLKS, ControlProcedure},
+        WindowClass{L"Static", CS_DBLCLKS, ControlProcedure},
+        WindowClass{L"ListBox", CS_DBLCLKS, ListBoxProcedure},
+        WindowClass{L"#32770", CS_DBLCLKS, DialogProcedure},
+    };
 }
 
 std::vector<WindowClass>& Classes()

@@ -31,13 +31,15 @@ bool Reachable(const Window& window)
 }
 
 // The deepest reachable window among `siblings` (topmost first) that holds the point, given in the coordinates
-// the siblings' rectangles use. Owned windows among children are top-level and are looked at there.
+// the siblings' rectangles use. A window transparent to hit tests (a group box) lets the point through to the
+// siblings beneath. Owned windows among children are top-level and are looked at there.
 HWND DeepestAt(const std::vector<HWND>& siblings, POINT point, DWORD childStyle)
 {
     for (HWND handle : siblings) {
         const Window* window = FindWindowRecord(handle);
         if ((window->style & static_cast<DWORD>(WS_CHILD)) != childStyle) continue;
         if (!Reachable(*window) || !Holds(window->rect, point)) continue;
+        if (window->hitTransparent) continue;
         const POINT inside{point.x - window->rect.left, point.y - window->rect.top};
         const HWND child = DeepestAt(window->children, inside, WS_CHILD);
         return child ? child : handle;
@@ -121,6 +123,23 @@ WINBASEAPI BOOL IsWindowVisible(HWND handle)
 WINBASEAPI HWND WindowFromPoint(POINT point)
 {
     return win32_user::DeepestAt(win32_user::TopLevelWindows(), point, 0);
+}
+
+WINBASEAPI int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    if ((from && !FindWindowRecord(from)) || (to && !FindWindowRecord(to))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const POINT fromOrigin = from ? win32_user::ClientOrigin(from) : POINT{0, 0};
+    const POINT toOrigin = to ? win32_user::ClientOrigin(to) : POINT{0, 0};
+    const LONG dx = fromOrigin.x - toOrigin.x;
+    const LONG dy = fromOrigin.y - toOrigin.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }
 
 } // extern "C"

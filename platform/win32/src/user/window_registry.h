@@ -22,6 +22,10 @@ struct Window {
     // In Z order, topmost first.
     std::vector<HWND> children;
     DWORD thread = 0;
+    // The font a control or dialog draws with (WM_SETFONT, WM_GETFONT).
+    HFONT font = nullptr;
+    // Lets points through to the windows beneath, as a group box does (WindowFromPoint).
+    bool hitTransparent = false;
 };
 
 // The live record of a handle, or null for NULL and stale handles.
@@ -35,7 +39,7 @@ POINT ClientOrigin(HWND handle);
 // Nothing is written when capacity is 0.
 size_t CopyText(const std::wstring& text, LPWSTR buffer, size_t capacity);
 
-// Forgets the focus when it is `handle` (called as the window is destroyed).
+// Forgets the focus and the capture when they are `handle` (called as the window is destroyed).
 void DropFocusOf(HWND handle);
 
 } // namespace win32_user

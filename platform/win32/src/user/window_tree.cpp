@@ -150,10 +150,35 @@ WINBASEAPI HWND GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
+WINBASEAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageW(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+WINBASEAPI HWND GetWindow(HWND handle, UINT command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return nullptr;
+    if (command == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+    if (command != GW_HWNDNEXT) return nullptr;
+    Window* parent = FindWindowRecord(window->parent);
+    const std::vector<HWND>& siblings = parent ? parent->children : win32_user::TopLevelWindows();
+    const auto found = std::find(siblings.begin(), siblings.end(), handle);
+    return found == siblings.end() || found + 1 == siblings.end() ? nullptr : *(found + 1);
+}
+
 WINBASEAPI int GetDlgCtrlID(HWND handle)
 {
     Window* window = FindWindowRecord(handle);
     return window ? window->id : 0;
+}
+
+WINBASEAPI LONG GetWindowLongW(HWND handle, int index)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) return 0;
+    if (index == GWL_STYLE) return static_cast<LONG>(window->style);
+    return index == GWL_ID ? window->id : 0;
 }
 
 WINBASEAPI BOOL SetWindowTextW(HWND handle, LPCWSTR text)
@@ -167,6 +192,11 @@ WINBASEAPI int GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
     if (!FindWindowRecord(handle) || !text || maxCount <= 0) return 0;
     return static_cast<int>(
         SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+WINBASEAPI int GetWindowTextLengthW(HWND handle)
+{
+    return static_cast<int>(SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0));
 }
 
 WINBASEAPI BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)

@@ -1,0 +1,297 @@
+#include "commands/rollup_commands.h"
+
+#include <win32_host.h>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#include "script/expect.h"
+#include "script/script_error.h"
+#include "ui/host_windows.h"
+
+namespace verdigo::host {
+
+namespace {
+
+using script::Command;
+
+HWND RollupPage(Session& session)
+{
+    const std::vector<HWND>& pages = session.Core().Panel().Pages();
+    if (pages.empty()) throw script::ScriptError("no rollup is open (select an object first)");
+    return pages.front();
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+bool IsNumber(const std::string& text)
+{
+    if (text.empty()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])) && !(i == 0 && text[i] == '-')) return false;
+    }
+    return true;
+}
+
+// A control of the rollup by its id or by its label (which must name one control only).
+HWND ControlNamed(Session& session, const std::string& name)
+{
+    const HWND page = RollupPage(session);
+    if (IsNumber(name)) {
+        const HWND control = GetDlgItem(page, std::stoi(name));
+        if (!control) throw script::ScriptError("the rollup has no control " + name);
+        return control;
+    }
+    const std::wstring label(name.begin(), name.end());
+    HWND found = nullptr;
+    std::string ids;
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (TextOf(child) != label) continue;
+        ids += (ids.empty() ? "" : ", ") + std::to_string(GetDlgCtrlID(child));
+        found = found ? page : child;
+    }
+    if (!found) throw script::ScriptError("the rollup has no control labelled " + name);
+    if (found == page) {
+        throw script::ScriptError("the label " + name + " names several controls (" + ids + "): give the id");
+    }
+    return found;
+}
+
+HWND ListNamed(Session& session, const std::string& name)
+{
+    static const std::map<std::string, std::string> lists = {{"sources", "1001"}, {"surfaces", "1010"}};
+    const auto known = lists.find(name);
+    return ControlNamed(session, known == lists.end() ? name : known->second);
+}
+
+// Mouse input at a point of the control's client area, then the message loop runs.
+void MouseAt(HWND control, UINT message, POINT client)
+{
+    ClientToScreen(control, &client);
+    Win32InjectMouse(message, client, 0);
+    PumpMessages();
+}
+
+void Key(UINT key, bool down)
+{
+    Win32InjectKey(down ? WM_KEYDOWN : WM_KEYUP, key);
+    PumpMessages();
+}
+
+POINT Centre(HWND control)
+{
+    RECT rect{};
+    GetClientRect(control, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void Click(HWND control, POINT at)
+{
+    MouseAt(control, WM_LBUTTONDOWN, at);
+    MouseAt(control, WM_LBUTTONUP, at);
+}
+
+UINT KeyOfCharacter(const Command& c, char character)
+{
+    if (std::isalnum(static_cast<unsigned char>(character))) {
+        return static_cast<UINT>(std::toupper(static_cast<unsigned char>(character)));
+    }
+    if (character == '.') return VK_OEM_PERIOD;
+    if (character == '-') return VK_OEM_MINUS;
+    if (character == ' ') return VK_SPACE;
+    throw script::ScriptError(c.name + ": cannot type '" + std::string(1, character) + "'");
+}
+
+void ClickControl(Session& session, const Command& c)
+{
+    c.RequireArgCount(1);
+    c.RejectUnknownNamed({});
+    const HWND control = ControlNamed(session, c.Text(0, "control"));
+    Click(control, Centre(control));
+}
+
+// Clicks into the edit box, types the text (replacing what it showed), then presses Enter, moves the focus to the
+// rollup itself, or leaves the focus in the box.
+void TypeInto(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({"then"});
+    const HWND edit = ControlNamed(session, c.Text(0, "control"));
+    const std::string then = c.NamedText("then", "enter");
+    if (then != "enter" && then != "leave" && then != "stay") {
+        throw script::ScriptError(c.name + ": then is enter, leave or stay, not " + then);
+    }
+    Click(edit, Centre(edit));
+    for (char character : c.Text(1, "text")) {
+        const UINT key = KeyOfCharacter(c, character);
+        Key(key, true);
+        Key(key, false);
+    }
+    if (then == "enter") {
+        Key(VK_RETURN, true);
+        Key(VK_RETURN, false);
+    } else if (then == "leave") {
+        SetFocus(RollupPage(session));
+        PumpMessages();
+    }
+}
+
+// A press on the spinner's up or down arrow (one step), a drag of PIXELS upwards (negative: downwards) one pixel
+// at a time, and the release.
+void Spin(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({"drag"});
+    const HWND spinner = ControlNamed(session, c.Text(0, "control"));
+    const std::string arrow = c.Text(1, "arrow");
+    if (arrow != "up" && arrow != "down") throw script::ScriptError(c.name + ": the arrow is up or down");
+    RECT rect{};
+    GetClientRect(spinner, &rect);
+    POINT at{rect.right / 2, arrow == "up" ? rect.bottom / 4 : rect.bottom * 3 / 4};
+    MouseAt(spinner, WM_LBUTTONDOWN, at);
+    const int drag = c.NamedInt("drag", 0);
+    for (int moved = 0; moved != drag; moved += drag > 0 ? 1 : -1) {
+        at.y += drag > 0 ? -1 : 1;
+        MouseAt(spinner, WM_MOUSEMOVE, at);
+    }
+    MouseAt(spinner, WM_LBUTTONUP, at);
+}
+
+std::vector<int> RowsOf(const std::string& text)
+{
+    std::vector<int> rows;
+    if (text == "none") return rows;
+    std::stringstream stream(text);
+    for (std::string row; std::getline(stream, row, ',');) {
+        if (!IsNumber(row)) throw script::ScriptError("rows are numbers separated by commas, not " + text);
+        rows.push_back(std::stoi(row));
+    }
+    return rows;
+}
+
+// Clicks the rows: the first alone (or added with Ctrl when add=yes), every further one with Ctrl held.
+void SelectRows(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({"add"});
+    const HWND list = ListNamed(session, c.Text(0, "list"));
+    const std::vector<int> rows = RowsOf(c.Text(1, "rows"));
+    RECT client{};
+    GetClientRect(list, &client);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        RECT row{};
+        if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(rows[i]), reinterpret_cast<LPARAM>(&row)) ==
+            LB_ERR) {
+            throw script::ScriptError(c.name + ": the list has no row " + std::to_string(rows[i]));
+        }
+        if (row.top < 0 || row.bottom > client.bottom) {
+            throw script::ScriptError(c.name + ": row " + std::to_string(rows[i]) + " is out of view (rollup-scroll)");
+        }
+        const bool withCtrl = i > 0 || c.NamedBool("add", false);
+        if (withCtrl) Key(VK_CONTROL, true);
+        Click(list, POINT{row.left + 1, (row.top + row.bottom) / 2});
+        if (withCtrl) Key(VK_CONTROL, false);
+    }
+}
+
+int AnswerNamed(const Command& c)
+{
+    static const std::map<std::string, int> answers = {
+        {"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}};
+    const auto found = answers.find(c.Text(0, "answer"));
+    if (found == answers.end()) throw script::ScriptError(c.name + ": answer yes, no, ok or cancel");
+    return found->second;
+}
+
+void ExpectList(Session& session, const Command& c)
+{
+    c.RequireArgCount(1, 64);
+    c.RejectUnknownNamed({"selected", "top"});
+    const HWND list = ListNamed(session, c.Text(0, "list"));
+    std::string shown;
+    std::string wanted;
+    std::string selected;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[256] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        shown += (row ? " " : "") + Narrow(text);
+        if (SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0) {
+            selected += (selected.empty() ? "" : ",") + std::to_string(row);
+        }
+    }
+    for (size_t i = 1; i < c.ArgCount(); ++i) wanted += (i > 1 ? " " : "") + c.Text(i);
+    script::ExpectEqual(shown, wanted, c.Text(0) + " rows");
+    if (c.HasNamed("selected")) {
+        script::ExpectEqual(selected.empty() ? "none" : selected, c.NamedText("selected", ""),
+                            c.Text(0) + " selection");
+    }
+    if (c.HasNamed("top")) {
+        script::ExpectEqual(SendMessageW(list, LB_GETTOPINDEX, 0, 0), c.NamedInt("top", 0), c.Text(0) + " top row");
+    }
+}
+
+void FailOnUnexpectedMessageBoxes(Session& session)
+{
+    const std::vector<ShownMessageBox> unexpected = session.Core().MessageBoxes().TakeUnexpected();
+    if (unexpected.empty()) return;
+    throw script::ScriptError("unexpected message box " + DescribeMessageBox(unexpected.front()));
+}
+
+} // namespace
+
+void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRunner& runner, Session* session)
+{
+    runner.AfterEachCommand([session] { FailOnUnexpectedMessageBoxes(*session); });
+    registry.Register("rollup-click", "rollup-click CONTROL  (an id, or a label naming one control)",
+                      [session](const Command& c) { ClickControl(*session, c); });
+    registry.Register("rollup-type", "rollup-type CONTROL TEXT [then=enter|leave|stay]",
+                      [session](const Command& c) { TypeInto(*session, c); });
+    registry.Register("rollup-spin", "rollup-spin CONTROL up|down [drag=PIXELS]",
+                      [session](const Command& c) { Spin(*session, c); });
+    registry.Register("rollup-select", "rollup-select LIST ROWS [add=yes]  (LIST: sources, surfaces or an id)",
+                      [session](const Command& c) { SelectRows(*session, c); });
+    registry.Register("rollup-scroll", "rollup-scroll LIST ROW  (the row shown at the top)",
+                      [session](const Command& c) {
+                          c.RequireArgCount(2);
+                          SendMessageW(ListNamed(*session, c.Text(0, "list")), LB_SETTOPINDEX,
+                                       static_cast<WPARAM>(c.Int(1, "row")), 0);
+                      });
+    registry.Register("answer-message", "answer-message yes|no|ok|cancel [TEXT]  (for the next message box)",
+                      [session](const Command& c) {
+                          c.RequireArgCount(1, 2);
+                          const std::string text = c.ArgCount() == 2 ? c.Text(1, "text") : std::string();
+                          session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c),
+                                                                     std::wstring(text.begin(), text.end()));
+                      });
+    registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)",
+                      [session](const Command& c) {
+                          c.RequireArgCount(1);
+                          script::ExpectEqual(static_cast<long long>(session->Core().MessageBoxes().Shown().size()),
+                                              c.Int(0, "count"), "message boxes shown");
+                      });
+    registry.Register("expect-rollup", "expect-rollup open|closed", [session](const Command& c) {
+        c.RequireArgCount(1);
+        script::ExpectEqual(session->Core().Panel().Pages().empty() ? "closed" : "open", c.Text(0, "state"), "rollup");
+    });
+    registry.Register("expect-rollup-list", "expect-rollup-list LIST [ROW...] [selected=ROWS|none] [top=N]",
+                      [session](const Command& c) { ExpectList(*session, c); });
+    registry.Register("expect-rollup-text", "expect-rollup-text CONTROL TEXT", [session](const Command& c) {
+        c.RequireArgCount(2);
+        script::ExpectEqual(Narrow(TextOf(ControlNamed(*session, c.Text(0, "control"))).c_str()), c.Text(1, "text"),
+                            "text of " + c.Text(0));
+    });
+    registry.Register("expect-rollup-check", "expect-rollup-check CONTROL on|off", [session](const Command& c) {
+        c.RequireArgCount(2);
+        const HWND control = ControlNamed(*session, c.Text(0, "control"));
+        const bool on = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        script::ExpectEqual(on ? "on" : "off", c.Text(1, "state"), "check of " + c.Text(0));
+    });
+}
+
+} // namespace verdigo::host

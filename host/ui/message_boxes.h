@@ -1,0 +1,54 @@
+#pragma once
+// The host answers the platform's message boxes from a queue of answers that a session script or a test gives
+// beforehand; every box shown is recorded (owner, text, title, flags). A box with no answer waiting is unexpected:
+// it is answered as closing it would (No, Cancel or OK) and kept, so that the run can fail on it; so is a box whose
+// text differs from the text its answer was queued for (which uses up that answer).
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace verdigo::host {
+
+struct ShownMessageBox {
+    HWND owner;
+    std::wstring text;
+    std::wstring title;
+    UINT flags;
+    int answer;
+    bool expected;
+};
+
+class MessageBoxes {
+public:
+    // Answers the platform's boxes while this object lives (one at a time per process).
+    MessageBoxes();
+    ~MessageBoxes();
+    MessageBoxes(const MessageBoxes&) = delete;
+    MessageBoxes& operator=(const MessageBoxes&) = delete;
+
+    // The answer for the next box (IDYES, IDNO, IDOK, ...), which must show `text` when one is given.
+    void QueueAnswer(int answer, const std::wstring& text = std::wstring());
+    const std::vector<ShownMessageBox>& Shown() const { return shown_; }
+    // Boxes that came with no answer waiting, since the last call; the record of them is cleared.
+    std::vector<ShownMessageBox> TakeUnexpected();
+    size_t PendingAnswers() const { return answers_.size(); }
+    void Clear();
+
+private:
+    static int Answer(void* context, HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+    struct QueuedAnswer {
+        int answer;
+        std::wstring text;
+    };
+    std::deque<QueuedAnswer> answers_;
+    std::vector<ShownMessageBox> shown_;
+    std::vector<ShownMessageBox> unexpected_;
+};
+
+// "text" (title, flags 0xNN) for messages about a box.
+std::string DescribeMessageBox(const ShownMessageBox& box);
+
+} // namespace verdigo::host

@@ -1,0 +1,111 @@
+// Dialogs from templates: the window and its controls sized by the template's font, WM_INITDIALOG with the first
+// tab stop and the caller's parameter, the focus the procedure asks for, and the failures Windows reports.
+#include <gtest/gtest.h>
+#include <win32_resource_script.h>
+
+#include <vector>
+
+#include "fixtures/test_resources.h"
+#include "win32_user_support.h"
+
+namespace {
+
+HMODULE ThisProgram()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, &module);
+    return module;
+}
+
+struct InitDialog {
+    HWND dialog;
+    WPARAM focusCandidate;
+    LPARAM param;
+};
+
+std::vector<InitDialog>& Inits()
+{
+    static std::vector<InitDialog> inits;
+    return inits;
+}
+
+INT_PTR wantsFocus = TRUE;
+
+INT_PTR CALLBACK RecordInit(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG) return FALSE;
+    Inits().push_back(InitDialog{dialog, wParam, lParam});
+    return wantsFocus;
+}
+
+class Win32Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32_user_test::ResetInput();
+        Inits().clear();
+        parent = win32_user_test::RecordingWindow(nullptr, 0, 0, 300, 300);
+    }
+    void TearDown() override { DestroyWindow(parent); }
+    HWND parent = nullptr;
+};
+
+TEST_F(Win32Dialogs, ADialogHoldsItsControlsInPixelsOfItsFontAndInitialisesWithTheFirstTabStop)
+{
+    for (INT_PTR focus : {TRUE, FALSE}) {
+        SetFocus(nullptr);
+        wantsFocus = focus;
+        const HWND dialog = CreateDialogParamW(ThisProgram(), MAKEINTRESOURCEW(IDD_SMALL), parent, RecordInit, 77);
+        ASSERT_NE(dialog, nullptr);
+        wchar_t className[16] = {};
+        GetClassNameW(dialog, className, 16);
+        EXPECT_STREQ(className, L"#32770");
+        RECT client{};
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, 60);   // 40 units of 6/4 pixels
+        EXPECT_EQ(client.bottom, 33);  // 20 units of 13/8 pixels, rounded
+        const HWND ok = GetDlgItem(dialog, 1);
+        ASSERT_NE(ok, nullptr);
+        RECT button{};
+        GetWindowRect(ok, &button);
+        MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&button), 2);
+        EXPECT_EQ(button.left, 6);
+        EXPECT_EQ(button.top, 7);
+        EXPECT_EQ(button.right, 54);
+        EXPECT_EQ(button.bottom, 26);
+        EXPECT_NE(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
+        EXPECT_EQ(SendMessageW(ok, WM_GETFONT, 0, 0), SendMessageW(dialog, WM_GETFONT, 0, 0));
+        ASSERT_EQ(Inits().size(), 1u);
+        EXPECT_EQ(Inits()[0].dialog, dialog);
+        EXPECT_EQ(Inits()[0].focusCandidate, reinterpret_cast<WPARAM>(ok));
+        EXPECT_EQ(Inits()[0].param, 77);
+        EXPECT_EQ(GetFocus(), focus ? ok : nullptr);
+        DestroyWindow(dialog);
+        Inits().clear();
+    }
+    wantsFocus = TRUE;
+}
+
+TEST_F(Win32Dialogs, WhatCannotBeBuiltGivesNoDialog)
+{
+    EXPECT_EQ(CreateDialogParamW(ThisProgram(), MAKEINTRESOURCEW(IDD_SMALL + 1), parent, RecordInit, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
+    win32::DialogTemplate dialog = *win32::FindDialogTemplate(ThisProgram(), IDD_SMALL);
+    dialog.items[0].className = L"NoSuchClass";
+    const size_t children = [&] {
+        size_t count = 0;
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
+        return count;
+    }();
+    EXPECT_EQ(win32::CreateDialogFromTemplate(dialog, ThisProgram(), parent, RecordInit, 0), nullptr);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD) ? 1u : 0u, children) << "the half-built dialog is gone";
+
+    dialog = *win32::FindDialogTemplate(ThisProgram(), IDD_SMALL);
+    dialog.fontName = L"Comic Sans MS";
+    EXPECT_EQ(win32::CreateDialogFromTemplate(dialog, ThisProgram(), parent, RecordInit, 0), nullptr)
+        << "a font this platform cannot measure";
+    EXPECT_TRUE(Inits().empty());
+}
+
+} // namespace
