@@ -47,7 +47,9 @@ SourceMeshEntry EvaluateSource(Interface* core, ULONG handle, TimeValue t)
     entry.numVerts = entry.mesh->getNumVerts();
     entry.numFaces = entry.mesh->getNumFaces();
     entry.numTVerts = entry.mesh->getNumTVerts();
-    entry.hasMap = entry.numTVerts > 0 && entry.mesh->getNumTVFaces() > 0;
+    // Texture faces are copied one per face: a mesh whose texture faces do not cover its faces counts as unmapped.
+    entry.hasMap = entry.numTVerts > 0 && entry.mesh->getNumTVFaces() > 0 &&
+                   entry.mesh->getNumTVFaces() >= entry.numFaces;
     return entry;
 }
 

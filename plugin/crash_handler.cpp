@@ -33,6 +33,7 @@ LONG CALLBACK CrashHandler(EXCEPTION_POINTERS* info)
 
     HMODULE module = nullptr;
     char modulePath[MAX_PATH] = "<unknown>";
+    // The lookup leaves the module's reference count alone: a report must not keep the faulting module loaded.
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCSTR>(record.ExceptionAddress), &module)) {
         GetModuleFileNameA(module, modulePath, MAX_PATH);

@@ -126,6 +126,21 @@ TEST_F(InstanceMeshTest, MixedMappedAndUnmappedSources)
     }
 }
 
+TEST_F(InstanceMeshTest, SourceWhoseTextureFacesCoverOnlySomeFacesCountsAsUnmapped)
+{
+    HostNode* source = AddSource(L"HalfMapped");
+    Mesh& m = static_cast<HostMeshObject*>(source->GetObjectRef())->GetMesh();
+    m.setNumTVerts(3);
+    m.setNumTVFaces(kBoxFaces / 2);
+    for (int f = 0; f < kBoxFaces / 2; ++f) m.tvFace[f].setTVerts(0, 1, 2);
+    object->AddInstance(InstanceAt(Point3(0, 0, 0)));
+
+    const MeshPtr mesh = Build(nullptr);
+    EXPECT_EQ(mesh->getNumFaces(), kBoxFaces);
+    EXPECT_EQ(mesh->getNumTVerts(), 0);
+    EXPECT_EQ(mesh->getNumTVFaces(), 0);
+}
+
 TEST_F(InstanceMeshTest, InstanceScaleAppliesAboutItsPositionSourceNodeScaleDoesNot)
 {
     HostNode* source = AddSource(L"Rock");

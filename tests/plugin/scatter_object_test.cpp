@@ -38,6 +38,15 @@ TEST_F(ScatterObject, LoadingObjectWritesNoDefaults)
     loaded->DeleteThis();
 }
 
+TEST_F(ScatterObject, ObjectsMadeOneAfterTheOtherSeedTheirGeneratorsApart)
+{
+    VerdigoToolObject* second = CreateObject();
+    EXPECT_NE(object->rng, second->rng) << "two objects must not place alike";
+    EXPECT_NE(object->rng, std::mt19937()) << "the default seed would repeat placements in every session";
+    second->DeleteAllRefsFromMe();
+    second->DeleteThis();
+}
+
 TEST_F(ScatterObject, AnswersIdentityAndPlumbing)
 {
     MSTR name;
