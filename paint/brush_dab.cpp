@@ -110,6 +110,7 @@ void MPaintMouseProc::BuildShiftLine(TimeValue t, const Point3& A, const Point3&
         return;
     }
     float s = std::max(kSmallestLineStep, owner->GetSpacing(t));
+    // Capped while still a float: a long line over a tiny step has more steps than an int holds.
     int k = static_cast<int>(std::min(std::floor(len / s), static_cast<float>(kMostLineSteps) + 1.0f));
     if (k > kMostLineSteps) {
         k = kMostLineSteps;

@@ -141,6 +141,14 @@ TEST_F(BrushDab, LinesPlaceAtTheSpacing)
     }
 }
 
+TEST_F(BrushDab, ALineOfMoreStepsThanAnIntHoldsIsStillCutInto9999Steps)
+{
+    Set(pb_spacing, 0);
+    // 3e6 units at the smallest step of 0.001: 3e9 steps before the cut, more than a 32-bit int holds.
+    Line(Point3(-1.5e6f, 0, 5), Point3(1.5e6f, 0, 5));
+    EXPECT_EQ(Count(), 10000);
+}
+
 TEST_F(BrushDab, LinePointsLandOnTheSurfaceFromEitherSide)
 {
     Set(pb_spacing, 20);
