@@ -12,6 +12,7 @@
 #include "commands/scene_commands.h"
 #include "commands/render_commands.h"
 #include "commands/rollup_commands.h"
+#include "commands/summary_commands.h"
 #include "script/builtin_commands.h"
 
 namespace verdigo::cli {
@@ -29,6 +30,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterDisplayCommands(registry, session);
     host::RegisterExportCommands(registry, session);
     host::RegisterRollupCommands(registry, runner, session);
+    host::RegisterSummaryCommands(registry, session);
 }
 
 } // namespace verdigo::cli

@@ -1,11 +1,14 @@
 #include "commands/render_commands.h"
 
+#include <iostream>
 #include <memory>
 
 #include "commands/object_commands.h"
 #include "render/render_driver.h"
 #include "render/render_report.h"
+#include "commands/summary_commands.h"
 #include "script/expect.h"
+#include "script/progress.h"
 #include "script/script_error.h"
 
 namespace verdigo::host {
@@ -36,19 +39,34 @@ void Render(Session& session, RenderState& state, const Command& command)
     for (int i = 0; i < frames; ++i) times.push_back(start + i * step);
     RenderSetup setup(threads);
     RenderDriver driver(session.Core(), setup, state.materials);
-    state.lastReport = driver.Render(times);
+    script::Progress("render", 0, times.size());
+    state.lastReport = driver.Render(times, [](size_t done, size_t total) { script::Progress("render", done, total); });
+    std::string counts;
+    for (const FrameReport& frame : state.lastReport.frames) {
+        counts += (counts.empty() ? "" : ", ") + std::to_string(frame.instances.size());
+    }
+    const std::string line = std::to_string(frames) + (frames == 1 ? " frame: " : " frames: ") + counts + " instances";
+    session.Summary().AddLine("rendered", line);
+    std::cout << "rendered " << line << "\n";
 }
 
-void ExpectRendered(RenderState& state, const Command& command)
+// The frame's rendered instances: COUNT, or the count taken earlier under same-as=LABEL.
+void ExpectRendered(Session& session, RenderState& state, const Command& command)
 {
-    command.RequireArgCount(2);
+    command.RequireArgCount(1, 2);
+    command.RejectUnknownNamed({"same-as"});
+    if ((command.ArgCount() == 2) == command.HasNamed("same-as")) {
+        throw script::ScriptError("expect-rendered: give either COUNT or same-as=LABEL");
+    }
     const int frame = command.Int(0, "frame");
     const std::vector<FrameReport>& frames = state.lastReport.frames;
     if (frame < 0 || frame >= static_cast<int>(frames.size())) {
         throw script::ScriptError("the last render has no frame " + std::to_string(frame));
     }
     const FrameReport& report = frames[static_cast<size_t>(frame)];
-    script::ExpectEqual(static_cast<long long>(report.instances.size()), command.Int(1, "count"),
+    const long long expected = command.ArgCount() == 2 ? command.Int(1, "count")
+                                                       : CountNamed(session, command.NamedText("same-as", ""));
+    script::ExpectEqual(static_cast<long long>(report.instances.size()), expected,
                         "rendered instances of frame " + std::to_string(frame));
     if (report.shading.unanswered || report.shading.roundTripMismatches || report.shading.subInstanceMismatches) {
         throw script::ScriptError("the shading threads found wrong answers in frame " + std::to_string(frame));
@@ -62,8 +80,9 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
     auto state = std::make_shared<RenderState>();
     registry.Register("render", "render [frames=N] [start=TICKS] [step=TICKS] [threads=N]  (renders the scene)",
                       [session, state](const Command& c) { Render(*session, *state, c); });
-    registry.Register("expect-rendered", "expect-rendered FRAME COUNT  (instances created in that frame)",
-                      [state](const Command& c) { ExpectRendered(*state, c); });
+    registry.Register("expect-rendered",
+                      "expect-rendered FRAME COUNT | same-as=LABEL  (instances created in that frame)",
+                      [session, state](const Command& c) { ExpectRendered(*session, *state, c); });
     registry.Register("set-material", "set-material NODE MATERIAL", [session, state](const Command& c) {
         c.RequireArgCount(2);
         NodeNamed(*session, c.Text(0, "node")).SetMtl(state->materials.Material(c.Text(1, "material")));

@@ -19,21 +19,6 @@ const DWORD kDefaultWireColor = 0x00808080;
 const int kDefaultRoundSegments = 16;
 const int kHexColorDigits = 6;
 
-// A new node NAME holding `object`, placed by at= and coloured by color=.
-void AddSceneNode(Session& session, const Command& command, Object* object)
-{
-    const std::string name = command.Text(0, "name");
-    if (session.Core().FindNode(std::wstring(name.begin(), name.end()))) {
-        object->DeleteThis();
-        throw script::ScriptError("a node named " + name + " exists already");
-    }
-    HostNode* node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
-    Matrix3 tm(1);
-    tm.SetTrans(ToPoint3(command.NamedPoint("at", {})));
-    node->SetNodeTM(tm);
-    node->SetWireColor(WireColorOf(command));
-}
-
 void AddMeshNode(Session& session, const Command& command, Mesh mesh)
 {
     command.RequireArgCount(1);
@@ -125,6 +110,20 @@ void Save(Session& session, const Command& c)
 }
 
 } // namespace
+
+void AddSceneNode(Session& session, const Command& command, Object* object)
+{
+    const std::string name = command.Text(0, "name");
+    if (session.Core().FindNode(std::wstring(name.begin(), name.end()))) {
+        object->DeleteThis();
+        throw script::ScriptError("a node named " + name + " exists already");
+    }
+    HostNode* node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
+    Matrix3 tm(1);
+    tm.SetTrans(ToPoint3(command.NamedPoint("at", {})));
+    node->SetNodeTM(tm);
+    node->SetWireColor(WireColorOf(command));
+}
 
 DWORD WireColorOf(const Command& command)
 {

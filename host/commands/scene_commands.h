@@ -10,6 +10,9 @@ void RegisterSceneCommands(script::CommandRegistry& registry, Session* session);
 // A script path for scene files: relative paths are taken in the session's output folder.
 std::string SceneFilePath(Session& session, const std::string& path);
 
+// A new node named by the command's first argument, holding `object` (which it deletes when the name is taken),
+// placed by at=X,Y,Z and coloured by color=RRGGBB.
+void AddSceneNode(Session& session, const script::Command& command, Object* object);
 // The command's color=RRGGBB as the host's wire colour 0x00BBGGRR; mid grey without one.
 DWORD WireColorOf(const script::Command& command);
 

@@ -1,8 +1,11 @@
 #include "commands/surface_commands.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "commands/object_commands.h"
+#include "commands/scene_commands.h"
+#include "commands/script_geometry.h"
 #include "scene/mesh_object.h"
 #include "scene/obj_import.h"
 #include "scene/terrain.h"
@@ -16,23 +19,11 @@ using script::Command;
 
 const float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
-Point3 ToPoint3(const script::ScriptPoint& p)
-{
-    return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
-
-void AddMeshNode(Session& session, const std::string& name, Mesh mesh)
-{
-    const std::wstring wide(name.begin(), name.end());
-    if (session.Core().FindNode(wide)) throw script::ScriptError("a node named " + name + " exists already");
-    session.Core().AddNode(wide, new HostMeshObject(std::move(mesh)));
-}
-
 void AddTerrain(Session& session, const Command& command)
 {
     command.RequireArgCount(1);
     command.RejectUnknownNamed({"width", "length", "segments", "width-segments", "length-segments", "noise-height",
-                                "noise-size", "seed"});
+                                "noise-size", "seed", "at", "color"});
     TerrainSpec spec;
     spec.width = static_cast<float>(command.NamedFloat("width", spec.width));
     spec.length = static_cast<float>(command.NamedFloat("length", spec.length));
@@ -43,7 +34,7 @@ void AddTerrain(Session& session, const Command& command)
     spec.noiseSize = static_cast<float>(command.NamedFloat("noise-size", spec.noiseSize));
     spec.seed = static_cast<uint32_t>(command.NamedInt("seed", static_cast<int>(spec.seed)));
     try {
-        AddMeshNode(session, command.Text(0, "name"), BuildTerrainMesh(spec));
+        AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(spec)));
     } catch (const std::invalid_argument& error) {
         throw script::ScriptError(error.what());
     }
@@ -52,9 +43,11 @@ void AddTerrain(Session& session, const Command& command)
 void AddObj(Session& session, const Command& command)
 {
     command.RequireArgCount(2);
-    command.RejectUnknownNamed({});
+    command.RejectUnknownNamed({"at", "color"});
+    const std::string path = command.PathBesideScript(command.Text(1, "file"));
+    if (!std::filesystem::is_regular_file(path)) throw script::ScriptError("add-obj: there is no file " + path);
     try {
-        AddMeshNode(session, command.Text(0, "name"), ReadObjMesh(command.PathBesideScript(command.Text(1, "file"))));
+        AddSceneNode(session, command, new HostMeshObject(ReadObjMesh(path)));
     } catch (const ObjImportError& error) {
         throw script::ScriptError(error.what());
     }
@@ -81,9 +74,9 @@ void RegisterSurfaceCommands(script::CommandRegistry& registry, Session* session
 {
     registry.Register("add-terrain",
                       "add-terrain NAME [width=W] [length=L] [segments=N] [width-segments=N] [length-segments=N] "
-                      "[noise-height=H] [noise-size=S] [seed=N]",
+                      "[noise-height=H] [noise-size=S] [seed=N] [at=X,Y,Z] [color=RRGGBB]",
                       [session](const Command& c) { AddTerrain(*session, c); });
-    registry.Register("add-obj", "add-obj NAME FILE  (a mesh node from a Wavefront OBJ file)",
+    registry.Register("add-obj", "add-obj NAME FILE [at=X,Y,Z] [color=RRGGBB]  (a mesh node from a Wavefront OBJ file)",
                       [session](const Command& c) { AddObj(*session, c); });
     registry.Register("node-transform", "node-transform NAME [position=X,Y,Z] [rotation=X,Y,Z] [scale=X,Y,Z]",
                       [session](const Command& c) {

@@ -46,7 +46,7 @@ RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLib
 {
 }
 
-RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames)
+RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const FrameDone& frameDone)
 {
     RenderReport report;
     VUtils::VRayCore* vray = &setup_.core;
@@ -74,6 +74,7 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames)
         report.frames.push_back(DescribeFrame(t, all));
         for (VUtils::VRenderInstance* ri : all) ri->frameEnd(vray);
         for (Participant& p : participants) p.renderObject->frameEnd(vray);
+        if (frameDone) frameDone(report.frames.size(), frames.size());
     }
 
     for (Participant& p : participants) {

@@ -2,6 +2,7 @@
 // Renders the host scene as the renderer does: every object that offers a render object takes part; the
 // render object makes one render instance per node that shows it, and each frame runs begin, compile,
 // threaded shading queries and end.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ struct RenderReport {
 class RenderDriver {
 public:
     RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials);
-    RenderReport Render(const std::vector<TimeValue>& frames);
+    // Called after each frame with the number of frames done and the number asked for.
+    using FrameDone = std::function<void(size_t done, size_t total)>;
+    RenderReport Render(const std::vector<TimeValue>& frames, const FrameDone& frameDone = {});
 
 private:
     FrameReport DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances);

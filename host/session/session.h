@@ -5,6 +5,7 @@
 
 #include "core/host_core.h"
 #include "session/plugin_module.h"
+#include "session/session_summary.h"
 
 namespace verdigo::host {
 
@@ -26,11 +27,14 @@ public:
     // The scatter object class of the module; throws when the module does not offer it.
     ClassDesc& ScatterClass();
     std::string LogPath() const;
+    // What the steps so far reported for the closing summary.
+    SessionSummary& Summary() { return summary_; }
 
 private:
     SessionPaths paths_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<PluginModule> module_;
+    SessionSummary summary_;
 };
 
 } // namespace verdigo::host
