@@ -41,16 +41,18 @@ void MPRenderInstance::createInstances(TimeValue t, VUtils::VRayCore* core)
         const int sourceRenderID = source.node->GetRenderID();
         VUtils::VRenderInstance* ri =
             source.renderObject->newRenderInstance(source.node, core, sourceRenderID, instancerContext);
-        // The entry designates a record about to go out of scope; no query may reach it after this call.
+        if (ri) {
+            if (!source.firstInstance) source.firstInstance = ri;
+            ri->instanceTag = record.instanceTag;
+            // The created instance may read its entries again while it begins, so they stay set until here.
+            ri->renderBegin(t, core);
+            ri->frameBegin(t, core);
+            ri->setInstanceID(static_cast<int>(i));
+            record.renderInstance = ri;
+            createdInstances.push_back(record);
+        }
+        // The entry designates a record about to go out of scope; no query may reach it after this.
         parentTM.setThreadEntries(nullptr, nullptr);
-        if (!ri) continue;
-        if (!source.firstInstance) source.firstInstance = ri;
-        ri->instanceTag = record.instanceTag;
-        ri->renderBegin(t, core);
-        ri->frameBegin(t, core);
-        ri->setInstanceID(static_cast<int>(i));
-        record.renderInstance = ri;
-        createdInstances.push_back(record);
     }
     if (core) core->removeInterface(&parentTM);
 }

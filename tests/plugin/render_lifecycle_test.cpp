@@ -100,6 +100,84 @@ TEST_F(RenderLifecycle, FirstInstancePerSourceIsHandedToLaterOnes)
     EndRender(ri);
 }
 
+// A renderer whose instances read the parent-transform provider when they begin rather than when made.
+class BeginReadingInstance : public VUtils::VRenderInstance {
+public:
+    struct Answers {
+        bool found = false;
+        float offsetX = 0.0f;
+        Mtl* material = nullptr;
+        double timeStart = -1.0;
+    };
+
+    void renderBegin(TimeValue, VUtils::VRayCore* core) override { atRenderBegin = Read(core); }
+    void frameBegin(TimeValue, VUtils::VRayCore* core) override { atFrameBegin = Read(core); }
+
+    Answers atRenderBegin;
+    Answers atFrameBegin;
+
+private:
+    static Answers Read(VUtils::VRayCore* core)
+    {
+        Answers answers;
+        auto* parent = static_cast<VUtils::VRenderParentTransform4*>(
+            core->newInterface(VUtils::VRENDER_PARENT_TRANSFORM4_EXT));
+        if (!parent) return answers;
+        answers.found = true;
+        VUtils::VRayTransform tm;
+        parent->getTransform(tm);
+        answers.offsetX = tm.offs.x;
+        answers.material = parent->getMaterial();
+        double end = 0.0;
+        parent->getTimeInterval(&answers.timeStart, &end);
+        return answers;
+    }
+};
+
+class BeginReadingContext : public VUtils::VRayRenderGlobalContext {
+    class Object : public VUtils::VRenderObject {
+        VUtils::VRenderInstance* newRenderInstance(INode* node, VUtils::VRayCore* core, int renderID,
+                                                   VUtils::PluginInterface*) override
+        {
+            auto* ri = new BeginReadingInstance();
+            ri->init(this, node, core, renderID);
+            return ri;
+        }
+    };
+
+public:
+    VUtils::VRenderObject* getRenderObject(ObjectState*, INode*, int* shared) override
+    {
+        *shared = 1;
+        return &object;
+    }
+    Object object;
+};
+
+TEST_F(RenderLifecycle, CreatedInstancesReadTheirOwnEntriesWhileTheyBegin)
+{
+    BeginReadingContext context;
+    VUtils::setRenderGlobalContext2(0, &context);
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
+    AddPainted(Point3(3, 0, 0), 0);
+    AddPainted(Point3(8, 0, 0), 0);
+    MPRenderInstance* ri = NewInstance();
+    ri->frameBegin(160, &setup.core);
+    ASSERT_EQ(ri->getNumSubInstances(), 2);
+    const float offsets[] = {3.0f, 8.0f};
+    for (int i = 0; i < 2; ++i) {
+        auto* created = static_cast<BeginReadingInstance*>(ri->getSubInstance(i));
+        for (const BeginReadingInstance::Answers* answers : {&created->atRenderBegin, &created->atFrameBegin}) {
+            EXPECT_TRUE(answers->found) << i;
+            EXPECT_EQ(answers->offsetX, offsets[i]) << i;
+            EXPECT_EQ(answers->material, materials.Material("Bronze")) << i;
+            EXPECT_EQ(answers->timeStart, 160.0) << i;
+        }
+    }
+    EndRender(ri);
+    VUtils::setRenderGlobalContext2(0, &setup.context);
+}
+
 TEST_F(RenderLifecycle, OwnedSourceObjectsAreDeletedSharedOnesKept)
 {
     AddSource(L"A");
