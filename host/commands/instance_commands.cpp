@@ -15,15 +15,6 @@ using script::Command;
 
 const Point3 kUnknownSourceColor(0.5f, 0.9f, 0.4f);
 
-Object& ScatterObjectOf(Session& session, const std::string& nodeName)
-{
-    Object* object = NodeNamed(session, nodeName).GetObjectRef();
-    if (!object || !(object->ClassID() == session.ScatterClass().ClassID())) {
-        throw script::ScriptError("node " + nodeName + " holds no scatter object");
-    }
-    return *object;
-}
-
 std::string NodeNameOf(Session& session, uint32_t handle)
 {
     INode* node = session.Core().GetINodeByHandle(handle);
@@ -144,6 +135,15 @@ void ExpectCountLabel(Session& session, const Command& c)
 }
 
 } // namespace
+
+Object& ScatterObjectOf(Session& session, const std::string& nodeName)
+{
+    Object* object = NodeNamed(session, nodeName).GetObjectRef();
+    if (!object || !(object->ClassID() == session.ScatterClass().ClassID())) {
+        throw script::ScriptError("node " + nodeName + " holds no scatter object");
+    }
+    return *object;
+}
 
 void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session)
 {

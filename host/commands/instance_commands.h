@@ -8,4 +8,7 @@ namespace verdigo::host {
 // expect-instance.
 void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session);
 
+// The scatter object on the node named by a script argument; throws a ScriptError when there is none.
+Object& ScatterObjectOf(Session& session, const std::string& nodeName);
+
 } // namespace verdigo::host
