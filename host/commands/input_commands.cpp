@@ -54,7 +54,9 @@ IPoint2 WorldToWindow(const Command& c, const Target& target, const Point3& worl
 IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char* worldKey, const Point3& shift = {})
 {
     if (c.HasNamed(worldKey)) return WorldToWindow(c, target, ToPoint3(c.NamedPoint(worldKey, {})) + shift);
-    if (c.ArgCount() <= index) throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
+    if (c.ArgCount() <= index) {
+        throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
+    }
     const IPoint2 window = WindowPoint(c, index);
     return IPoint2(window.x + static_cast<int>(shift.x), window.y + static_cast<int>(shift.y));
 }
@@ -293,7 +295,8 @@ void RegisterInputCommands(script::CommandRegistry& registry, Session* session)
     registry.Register("mouse-dblclick", "mouse-dblclick TARGET X,Y | at=X,Y,Z [button=..]",
                       [session](const Command& c) { MouseButton(*session, c, Press::DoubleClick); });
     registry.Register("mouse-drag",
-                      "mouse-drag TARGET X1,Y1 X2,Y2 | from=X,Y,Z to=X,Y,Z [steps=N] [button=..] [repeat=N offset=X,Y,Z]",
+                      "mouse-drag TARGET X1,Y1 X2,Y2 | from=X,Y,Z to=X,Y,Z [steps=N] [button=..] "
+                      "[repeat=N offset=X,Y,Z]",
                       [session](const Command& c) { MouseDrag(*session, c); });
     registry.Register("wheel", "wheel TARGET X,Y | at=X,Y,Z [delta=D] [with=alt+ctrl+shift]",
                       [session](const Command& c) { Wheel(*session, c); });
