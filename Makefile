@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 OUT ?= out/demo
 
-.PHONY: demo test release windows windows-check bench fuzz tsan clean
+.PHONY: demo test soak release windows windows-check bench fuzz tsan clean
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -15,6 +15,13 @@ test:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# A long session in the sanitized build: about 100000 instances painted through the rollup and the mouse, erased,
+# repainted, saved and reloaded, rendered; LeakSanitizer on, any sanitizer report fails it.
+soak:
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS) --target verdigo-host VerdigoTool
+	tests/soak/run_soak.sh build/test/bin/verdigo-host build/soak
 
 bench: release
 	@for b in build/release/bin/bench_*; do $$b; done

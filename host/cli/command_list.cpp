@@ -11,6 +11,7 @@
 #include "commands/surface_commands.h"
 #include "commands/scene_commands.h"
 #include "commands/render_commands.h"
+#include "commands/resource_commands.h"
 #include "commands/rollup_commands.h"
 #include "commands/summary_commands.h"
 #include "script/builtin_commands.h"
@@ -31,6 +32,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterExportCommands(registry, session);
     host::RegisterRollupCommands(registry, runner, session);
     host::RegisterSummaryCommands(registry, session);
+    host::RegisterResourceCommands(registry, session);
 }
 
 } // namespace verdigo::cli

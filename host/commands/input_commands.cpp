@@ -39,19 +39,26 @@ Target TargetNamed(Session& session, const std::string& name)
     return Target{viewport->Window(), viewport};
 }
 
-// The window point given as argument `index` (X,Y) or, for a viewport, as the named world point `worldKey`.
-IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char* worldKey)
+IPoint2 WorldToWindow(const Command& c, const Target& target, const Point3& world)
 {
-    if (c.HasNamed(worldKey)) {
-        IPoint2 window;
-        if (!target.viewport) throw script::ScriptError(c.name + ": world points need a viewport");
-        if (!target.viewport->MapWorldToScreen(ToPoint3(c.NamedPoint(worldKey, {})), window)) {
-            throw script::ScriptError(c.name + ": the world point lies behind the camera");
-        }
-        return window;
+    IPoint2 window;
+    if (!target.viewport) throw script::ScriptError(c.name + ": world points need a viewport");
+    if (!target.viewport->MapWorldToScreen(world, window)) {
+        throw script::ScriptError(c.name + ": the world point lies behind the camera");
     }
-    if (c.ArgCount() <= index) throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
-    return WindowPoint(c, index);
+    return window;
+}
+
+// The window point given as argument `index` (X,Y) or, for a viewport, as the named world point `worldKey`; moved
+// by `shift`, in world units for a world point and in pixels (x, y) for a window point.
+IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char* worldKey, const Point3& shift = {})
+{
+    if (c.HasNamed(worldKey)) return WorldToWindow(c, target, ToPoint3(c.NamedPoint(worldKey, {})) + shift);
+    if (c.ArgCount() <= index) {
+        throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
+    }
+    const IPoint2 window = WindowPoint(c, index);
+    return IPoint2(window.x + static_cast<int>(shift.x), window.y + static_cast<int>(shift.y));
 }
 
 void InjectMouse(const Target& target, UINT message, IPoint2 window, short wheelDelta = 0)
@@ -161,24 +168,31 @@ void MouseMove(Session& session, const Command& c)
     InjectMouse(target, WM_MOUSEMOVE, PointOf(c, target, 1, "at"));
 }
 
-// Press at the start, moves in equal steps, release at the end.
+// Press at the start, moves in equal steps, release at the end; `repeat=N` makes N such strokes, each moved on by
+// `offset=` from the one before (a free move takes the cursor to the next start).
 void MouseDrag(Session& session, const Command& c)
 {
     c.RequireArgCount(1, 3);
-    c.RejectUnknownNamed({"from", "to", "steps", "button"});
+    c.RejectUnknownNamed({"from", "to", "steps", "button", "repeat", "offset"});
     const Target target = TargetNamed(session, c.Text(0, "target"));
-    const IPoint2 from = PointOf(c, target, 1, "from");
-    const IPoint2 to = PointOf(c, target, c.HasNamed("from") ? 1 : 2, "to");
     const int steps = c.NamedInt("steps", 10);
     if (steps < 1) throw script::ScriptError(c.name + ": steps must be at least 1");
+    const int strokes = c.NamedInt("repeat", 1);
+    if (strokes < 1) throw script::ScriptError(c.name + ": repeat must be at least 1");
+    const Point3 offset = ToPoint3(c.NamedPoint("offset", {}));
     const ButtonMessages button = ButtonOf(c);
-    InjectMouse(target, WM_MOUSEMOVE, from);
-    InjectMouse(target, button.down, from);
-    for (int step = 1; step <= steps; ++step) {
-        const IPoint2 at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
-        InjectMouse(target, WM_MOUSEMOVE, at);
+    for (int stroke = 0; stroke < strokes; ++stroke) {
+        const Point3 shift = offset * static_cast<float>(stroke);
+        const IPoint2 from = PointOf(c, target, 1, "from", shift);
+        const IPoint2 to = PointOf(c, target, c.HasNamed("from") ? 1 : 2, "to", shift);
+        InjectMouse(target, WM_MOUSEMOVE, from);
+        InjectMouse(target, button.down, from);
+        for (int step = 1; step <= steps; ++step) {
+            const IPoint2 at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
+            InjectMouse(target, WM_MOUSEMOVE, at);
+        }
+        InjectMouse(target, button.up, to);
     }
-    InjectMouse(target, button.up, to);
 }
 
 void Key(const Command& c, bool down, bool up)
@@ -280,7 +294,9 @@ void RegisterInputCommands(script::CommandRegistry& registry, Session* session)
                       [session](const Command& c) { MouseButton(*session, c, Press::Click); });
     registry.Register("mouse-dblclick", "mouse-dblclick TARGET X,Y | at=X,Y,Z [button=..]",
                       [session](const Command& c) { MouseButton(*session, c, Press::DoubleClick); });
-    registry.Register("mouse-drag", "mouse-drag TARGET X1,Y1 X2,Y2 | from=X,Y,Z to=X,Y,Z [steps=N] [button=..]",
+    registry.Register("mouse-drag",
+                      "mouse-drag TARGET X1,Y1 X2,Y2 | from=X,Y,Z to=X,Y,Z [steps=N] [button=..] "
+                      "[repeat=N offset=X,Y,Z]",
                       [session](const Command& c) { MouseDrag(*session, c); });
     registry.Register("wheel", "wheel TARGET X,Y | at=X,Y,Z [delta=D] [with=alt+ctrl+shift]",
                       [session](const Command& c) { Wheel(*session, c); });

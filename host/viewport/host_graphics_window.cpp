@@ -113,7 +113,8 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Poi
     if (!image_ || (limits_ & GW_PICK)) return;
     const int x = static_cast<int>(std::floor(window.x));
     const int y = static_cast<int>(std::floor(window.y));
-    for (const PixelOffset& offset : MarkerPixels(type)) image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, color);
+    const uint32_t packed = PackColor(color);
+    for (const PixelOffset& offset : MarkerPixels(type)) image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, packed);
 }
 
 void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es)

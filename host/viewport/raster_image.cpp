@@ -41,7 +41,7 @@ void RasterImage::Clear(const Point3& color)
     std::fill(depth_.begin(), depth_.end(), std::numeric_limits<float>::infinity());
 }
 
-void RasterImage::DrawPixel(int x, int y, float depth, const Point3& color)
+void RasterImage::DrawPixel(int x, int y, float depth, uint32_t packedColor)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t at = static_cast<size_t>(y) * width_ + x;
@@ -49,7 +49,7 @@ void RasterImage::DrawPixel(int x, int y, float depth, const Point3& color)
         if (depth > depth_[at] + kLineDepthBias + kRelativeLineDepthBias * depth) return;
         depth_[at] = std::min(depth_[at], depth);
     }
-    pixels_[at] = PackColor(color);
+    pixels_[at] = packedColor;
 }
 
 void RasterImage::DrawLine(const Point3& a, const Point3& b, const Point3& color)
@@ -61,15 +61,17 @@ void RasterImage::DrawLine(const Point3& a, const Point3& b, const Point3& color
     const float limit = 4.0f * static_cast<float>(width_ + height_);
     if (!std::isfinite(longest) || longest > limit * 64.0f) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(longest)));
+    const uint32_t packed = PackColor(color);
     for (int i = 0; i <= steps; ++i) {
         const float s = static_cast<float>(i) / static_cast<float>(steps);
         const float depth = a.z == kOverlayDepth ? kOverlayDepth : a.z + (b.z - a.z) * s;
-        DrawPixel(static_cast<int>(std::floor(a.x + dx * s)), static_cast<int>(std::floor(a.y + dy * s)), depth, color);
+        DrawPixel(static_cast<int>(std::floor(a.x + dx * s)), static_cast<int>(std::floor(a.y + dy * s)), depth, packed);
     }
 }
 
 void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& color)
 {
+    const uint32_t packed = PackColor(color);
     for (size_t k = 1; k + 1 < corners.size(); ++k) {
         const Point3& a = corners[0];
         const Point3& b = corners[k];
@@ -92,7 +94,7 @@ void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& 
                 const size_t at = static_cast<size_t>(y) * width_ + x;
                 if (depth >= depth_[at]) continue;
                 depth_[at] = depth;
-                pixels_[at] = PackColor(color);
+                pixels_[at] = packed;
             }
         }
     }

@@ -18,7 +18,8 @@ public:
     void Clear(const Point3& color);
     // Window points: x, y in pixels, z the depth.
     void DrawLine(const Point3& a, const Point3& b, const Point3& color);
-    void DrawPixel(int x, int y, float depth, const Point3& color);
+    // `packedColor` as PackColor gives it: a caller drawing many pixels in one colour packs it once.
+    void DrawPixel(int x, int y, float depth, uint32_t packedColor);
     // A convex polygon in one colour.
     void FillPolygon(const std::vector<Point3>& corners, const Point3& color);
 

@@ -1,0 +1,136 @@
+// The session commands of long runs: memory figures with bounds per instance, byte-for-byte file comparison, and
+// drags repeated stroke after stroke.
+#include <gtest/gtest.h>
+
+#include <win32_host.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_list.h"
+#include "commands/process_memory.h"
+#include "host/script_test_folder.h"
+
+namespace verdigo::test {
+namespace {
+
+class ResourceCommands : public ::testing::Test {
+protected:
+    ResourceCommands()
+        : session(host::SessionPaths{folder.Path("out"), folder.Path("out/drive_c"),
+                                     std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"})
+    {
+        cli::RegisterAllCommands(registry, runner, &session);
+    }
+
+    script::RunResult Run(const std::string& text) { return runner.RunString(text, "s.vds"); }
+
+    ScriptTestFolder folder;
+    host::Session session;
+    script::CommandRegistry registry;
+    script::ScriptRunner runner{registry};
+};
+
+TEST_F(ResourceCommands, SameFilePassesOnlyForTheSameBytes)
+{
+    folder.Write("out/a.bin", "abcdef");
+    folder.Write("out/same.bin", "abcdef");
+    folder.Write("out/changed.bin", "abcXef");
+    folder.Write("out/short.bin", "abcd");
+    const struct {
+        const char* script;
+        std::string error;
+    } cases[] = {
+        {"expect-same-file a.bin same.bin", ""},
+        {"expect-same-file a.bin changed.bin",
+         "s.vds:1: a.bin (6 bytes) and changed.bin (6 bytes) differ from byte 3"},
+        {"expect-same-file a.bin short.bin", "s.vds:1: a.bin (6 bytes) and short.bin (4 bytes) differ from byte 4"},
+        {"expect-same-file short.bin a.bin", "s.vds:1: short.bin (4 bytes) and a.bin (6 bytes) differ from byte 4"},
+        {"expect-same-file a.bin gone.bin", "s.vds:1: cannot read " + folder.Path("out/gone.bin")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        const script::RunResult result = Run(row.script);
+        EXPECT_EQ(result.ok, row.error.empty());
+        EXPECT_EQ(result.error, row.error);
+    }
+}
+
+TEST(ProcessMemory, HeapFollowsLiveAllocations)
+{
+    const size_t kBlock = 8u << 20;
+    const size_t before = host::ReadProcessMemory().heapBytes;
+    auto block = std::make_unique<std::vector<char>>(kBlock, 'x');
+    const host::ProcessMemory held = host::ReadProcessMemory();
+    EXPECT_GE(held.heapBytes, before + kBlock);
+    EXPECT_GT(held.residentBytes, kBlock);
+    EXPECT_GE(held.peakResidentBytes, held.residentBytes);
+    block.reset();
+    EXPECT_LT(host::ReadProcessMemory().heapBytes, held.heapBytes - kBlock / 2) << "a freed block no longer counts";
+}
+
+TEST_F(ResourceCommands, MemoryPrintsItsFiguresAndChecksTheBoundPerInstance)
+{
+    ASSERT_TRUE(Run("create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
+                    "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 10,0,0\n").ok);
+    testing::internal::CaptureStdout();
+    const script::RunResult printed = Run("memory Scatter\nmemory\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(printed.ok) << printed.error;
+    EXPECT_EQ(out.rfind("memory instances=2 heap=", 0), 0u) << out;
+    EXPECT_NE(out.find(" MiB resident="), std::string::npos) << out;
+    EXPECT_NE(out.find("\nmemory heap="), std::string::npos) << out;
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"memory Scatter base=100000 per-instance=0", ""},
+        {"memory Scatter base=0 per-instance=1000", "s.vds:1: expected heap of at most 0.0 MiB for 2 instances, got "},
+        {"memory base=100000 per-instance=0", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
+        {"memory Scatter base=100000", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
+        {"memory Rock", "s.vds:1: node Rock holds no scatter object"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        testing::internal::CaptureStdout();
+        const script::RunResult result = Run(row.script);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.ok, *row.error == '\0');
+        EXPECT_EQ(result.error.rfind(row.error, 0), 0u) << result.error;
+    }
+}
+
+// Each stroke presses, moves in its steps and releases, one offset further on than the stroke before.
+TEST_F(ResourceCommands, RepeatedDragsMoveOnByTheOffset)
+{
+    const struct {
+        const char* view;
+        const char* drag;
+        POINT last;
+    } cases[] = {
+        {"Pixels", "10,10 50,10 steps=4 repeat=3 offset=0,20,0", {50, 50}},
+        {"World", "from=-100,0,0 to=100,0,0 steps=4 repeat=3 offset=0,-50,0", {420, 340}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.drag);
+        const std::string view = row.view;
+        const script::RunResult result =
+            Run("viewport " + view + " eye=0,0,500 target=0,0,0 up=0,1,0 ortho=640 width=640 height=480\n" +
+                "mouse-drag " + view + " " + row.drag + "\nexpect-window-messages " + view + " lbuttondown 3\n" +
+                "expect-window-messages " + view + " lbuttonup 3\nexpect-window-messages " + view + " mousemove 15\n");
+        ASSERT_TRUE(result.ok) << result.error;
+        POINT expected = row.last;
+        ClientToScreen(session.Core().Viewports().Find(view)->Window(), &expected);
+        POINT cursor;
+        ASSERT_TRUE(GetCursorPos(&cursor));
+        EXPECT_EQ(cursor.x, expected.x);
+        EXPECT_EQ(cursor.y, expected.y);
+    }
+    const script::RunResult none = Run("viewport V\nmouse-drag V 1,1 5,5 repeat=0");
+    EXPECT_EQ(none.error, "s.vds:2: mouse-drag: repeat must be at least 1");
+}
+
+} // namespace
+} // namespace verdigo::test
