@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/rollup_layout.h"
 #include "smoke_check.h"
 #include "smoke_checks.h"
 
@@ -17,71 +18,6 @@ const WORD kRollupDialog = 101;
 const wchar_t* const kHostCustomControls[] = {L"CustEdit", L"SpinnerControl"};
 const wchar_t* const kParentWindowClass = L"SmokeTestRollupParent";
 const int kTextCapacity = 64;
-
-struct Control {
-    int id;
-    const wchar_t* className;
-    const wchar_t* text;
-};
-// Dialog 101's controls in template order, which is also the order of its child windows.
-const Control kRollupControls[] = {
-    {-1, L"BUTTON", L"Display"},
-    {1030, L"BUTTON", L"Dot"},
-    {1031, L"BUTTON", L"Box"},
-    {1032, L"BUTTON", L"Wire"},
-    {-1, L"STATIC", L"Dot Size:"},
-    {1033, L"CustEdit", L""},
-    {1034, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Helper:"},
-    {1035, L"CustEdit", L""},
-    {1036, L"SpinnerControl", L""},
-    {-1, L"BUTTON", L"Brush"},
-    {-1, L"STATIC", L"Radius:"},
-    {1020, L"CustEdit", L""},
-    {1021, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Spacing:"},
-    {1022, L"CustEdit", L""},
-    {1023, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Pressure:"},
-    {1024, L"CustEdit", L""},
-    {1025, L"SpinnerControl", L""},
-    {-1, L"BUTTON", L"Scale (%)"},
-    {-1, L"STATIC", L"Min:"},
-    {1040, L"CustEdit", L""},
-    {1041, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Max:"},
-    {1042, L"CustEdit", L""},
-    {1043, L"SpinnerControl", L""},
-    {-1, L"BUTTON", L"Rotation (deg)"},
-    {-1, L"STATIC", L"X:"},
-    {1050, L"CustEdit", L""},
-    {1051, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Y:"},
-    {1052, L"CustEdit", L""},
-    {1053, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Z:"},
-    {1054, L"CustEdit", L""},
-    {1055, L"SpinnerControl", L""},
-    {-1, L"STATIC", L"Step:"},
-    {1056, L"CustEdit", L""},
-    {1057, L"SpinnerControl", L""},
-    {1070, L"BUTTON", L"Align to Normal"},
-    {-1, L"BUTTON", L"Surfaces"},
-    {1010, L"LISTBOX", L""},
-    {1011, L"BUTTON", L"Pick"},
-    {1012, L"BUTTON", L"Remove"},
-    {-1, L"BUTTON", L"Source Objects"},
-    {1001, L"LISTBOX", L""},
-    {1002, L"BUTTON", L"Pick"},
-    {1003, L"BUTTON", L"Remove"},
-    {1004, L"BUTTON", L"Replace"},
-    {-1, L"BUTTON", L"Paint"},
-    {1060, L"BUTTON", L"Brush Paint"},
-    {1064, L"BUTTON", L"Single"},
-    {1061, L"BUTTON", L"Erase"},
-    {1062, L"BUTTON", L"Clear All"},
-    {1063, L"STATIC", L"Instances: 0"},
-};
 
 void RegisterPlainClass(const wchar_t* name, UINT style)
 {
@@ -117,8 +53,8 @@ std::vector<HWND> ChildWindows(HWND parent)
 // The first control that differs from the table, described; empty when all match.
 std::string FirstControlMismatch(const std::vector<HWND>& children)
 {
-    for (size_t i = 0; i < children.size() && i < std::size(kRollupControls); ++i) {
-        const Control& expected = kRollupControls[i];
+    for (size_t i = 0; i < children.size() && i < std::size(verdigo::test::kPanelControls); ++i) {
+        const verdigo::test::ExpectedControl& expected = verdigo::test::kPanelControls[i];
         wchar_t className[kTextCapacity] = {};
         wchar_t text[kTextCapacity] = {};
         GetClassNameW(children[i], className, kTextCapacity);
@@ -155,7 +91,7 @@ void CheckRollupDialog(HMODULE module)
     Check(dialog != nullptr, "dialog 101 is created", Format("error %lu", GetLastError()));
     if (dialog) {
         const std::vector<HWND> children = ChildWindows(dialog);
-        Check(children.size() == std::size(kRollupControls), "dialog 101 has 56 controls",
+        Check(children.size() == std::size(verdigo::test::kPanelControls), "dialog 101 has 56 controls",
               Format("%u controls", unsigned(children.size())));
         const std::string mismatch = FirstControlMismatch(children);
         Check(mismatch.empty(), "dialog 101 controls in template order with their ids, classes and texts",
