@@ -62,14 +62,14 @@ BOOL NodePickMode::HitTest(IObjParam* ip, HWND hWnd, ViewExp*, IPoint2 m, int)
     return lastHit ? TRUE : FALSE;
 }
 
-INode* NodePickMode::TakePickedNode(ViewExp* vpt)
+INode* NodePickMode::TakePickedNode(ViewExp* vpt, bool filterClosestHit)
 {
     INode* node = lastHit;
     lastHit = nullptr;
     if (!node && vpt) {
         // The viewport's closest hit was found without this mode's filter.
         INode* closest = vpt->GetClosestHit();
-        if (closest && Filter(closest)) node = closest;
+        if (closest && (!filterClosestHit || Filter(closest))) node = closest;
     }
     return node;
 }
@@ -120,7 +120,7 @@ BOOL NodePickMode::PickIntoList(ViewExp* vpt, std::vector<ULONG> VerdigoToolObje
                                 void (*added)(VerdigoToolObject&), void (MPainterDlgProc::*refresh)())
 {
     if (!owner) return FALSE;
-    INode* node = TakePickedNode(vpt);
+    INode* node = TakePickedNode(vpt, true);
     if (!node) return FALSE;
     std::vector<ULONG>& handles = owner->*list;
     if (!Holds(handles, node->GetHandle())) {
@@ -185,7 +185,8 @@ BOOL PickReplaceSrcMode::Pick(IObjParam*, ViewExp* vpt)
         lastHit = nullptr;
         return FALSE;
     }
-    INode* node = TakePickedNode(vpt);
+    // Unfiltered, so that a click on the scatter object itself is refused with a message, not silently ignored.
+    INode* node = TakePickedNode(vpt, false);
     if (!node) return FALSE;
     if (!owner->ReplaceSource(slot, node)) ShowRollupMessage(panel, kReplacementRefused, kRefusalBox);
     painterDlgProc.RefreshSourceList();

@@ -32,9 +32,9 @@ public:
     INode* lastHit = nullptr;
 
 protected:
-    // The node a pick takes: the hit test's, else the viewport's closest hit when this mode's filter accepts it.
-    // Clears lastHit.
-    INode* TakePickedNode(ViewExp* vpt);
+    // The node a pick takes: the hit test's, else the viewport's closest hit (when filterClosestHit, only if this
+    // mode's filter accepts it). Clears lastHit.
+    INode* TakePickedNode(ViewExp* vpt, bool filterClosestHit);
     // Appends the picked node's handle to the owner's `list` unless it stands there already (then `added` marks
     // what the new entry makes stale); the list box is refreshed and the views redrawn either way. FALSE: the mode
     // stays for the next pick.

@@ -209,7 +209,7 @@ struct ReplaceCase {
     const char* name;
     std::vector<int> selected;  // rows; empty: none selected, the caret on `caret`
     int caret;
-    int pickedNode;  // 0: Rock, 1: Stone, -1: nothing
+    int pickedNode;  // 0: Rock, 1: Stone, 2: the scatter object's icon, -1: nothing
     const wchar_t* message;
     std::vector<int> expectedSources;  // 0: Source, 1: Rock, 2: Stone, 3: Pebble
     int selectedAfter;
@@ -221,6 +221,7 @@ const ReplaceCase kReplaceCases[] = {
     {"the caret row when none is selected", {}, 2, 1, nullptr, {0, 1, 2}, 2},
     {"the same node in its own entry", {1}, 0, 0, nullptr, {0, 1, 3}, 1},
     {"a node of another entry", {2}, 0, 0, kRefused, {0, 1, 3}, 2},
+    {"the scatter object itself", {1}, 0, 2, kRefused, {0, 1, 3}, 1},
     {"a click on nothing", {1}, 0, -1, nullptr, {0, 1, 3}, 1},
 };
 
@@ -228,7 +229,7 @@ TEST_F(PickModes, ReplaceTakesTheChosenRowAndExplainsRefusals)
 {
     HostNode* pebble = AddBox(L"Pebble", Point3(-260, 100, 0));
     const ULONG handles[] = {object->sourceHandles[0], rock->GetHandle(), stone->GetHandle(), pebble->GetHandle()};
-    const Point3 places[] = {Point3(260, 100, 0), Point3(260, 0, 0)};
+    const Point3 places[] = {Point3(260, 100, 0), Point3(260, 0, 0), Point3(280, -200, 0)};
     for (const ReplaceCase& c : kReplaceCases) {
         SCOPED_TRACE(c.name);
         object->sourceHandles = {handles[0], handles[1], handles[3]};
