@@ -1,10 +1,13 @@
 // The two placement patterns of the paint tools: the Brush dab and the Single mode's line between two points.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "object/verdigo_tool_object.h"
 #include "paint/paint_command_mode.h"
+#include "paint/rollup_spinners.h"
 #include "plugin/debug_log.h"
+#include "plugin/param_block.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ const float kEndPointShare = 0.01f;
 Point3 UnitOrUp(const Point3& n)
 {
     return Length(n) < kShortestNormal ? Point3(0.0f, 0.0f, 1.0f) : Normalize(n);
+}
+
+// The step between the points of a line: at least the smallest step, also for a spacing that is not a number; an
+// infinite spacing steps past the end of any line, so only the start point is placed.
+float LineStep(float spacing)
+{
+    if (!(spacing >= kSmallestLineStep)) return kSmallestLineStep;
+    return std::min(spacing, std::numeric_limits<float>::max());
 }
 
 float NextUnit(VerdigoToolObject& object)
@@ -75,7 +86,7 @@ bool PlaceOnLine(const LineContext& line, float d)
 void MPaintMouseProc::BrushDab(TimeValue t)
 {
     if (!owner || owner->sourceHandles.empty()) return;
-    const float radius = owner->GetBrushRadius(t);
+    const float radius = UsableParamValue(pb_brushRadius, owner->GetBrushRadius(t));
     const float pressure = owner->GetPressure(t);
     const Point3 n = UnitOrUp(owner->brushNormal);
     const Point3 h = std::fabs(n.z) < kSteepNormal ? Point3(0.0f, 0.0f, 1.0f) : Point3(0.0f, 1.0f, 0.0f);
@@ -109,7 +120,7 @@ void MPaintMouseProc::BuildShiftLine(TimeValue t, const Point3& A, const Point3&
         owner->PlaceInstance(B, UnitOrUp(nB), t, false);
         return;
     }
-    float s = std::max(kSmallestLineStep, owner->GetSpacing(t));
+    float s = LineStep(owner->GetSpacing(t));
     // Capped while still a float: a long line over a tiny step has more steps than an int holds.
     int k = static_cast<int>(std::min(std::floor(len / s), static_cast<float>(kMostLineSteps) + 1.0f));
     if (k > kMostLineSteps) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/rollup_spinners.h"
 #include "plugin/param_block.h"
 
 namespace {
@@ -23,13 +24,20 @@ const float kHalfTurn = 3.1415927f;
 const float kShortestNormal = 0.001f;
 const float kVerticalCosine = 0.9999f;
 
-int ReadInt(IParamBlock2* block, ParamID id, TimeValue t, int fallback)
+template <typename T>
+T ReadValue(IParamBlock2* block, ParamID id, TimeValue t, T fallback)
 {
-    int value = fallback;
+    T value = fallback;
     if (!block) return value;
     Interval valid = FOREVER;
     block->GetValue(id, t, value, valid);
     return value;
+}
+
+// A damaged scene or an animated block may hold NaN or an infinity; no instance may inherit it.
+float ReadUsableFloat(IParamBlock2* block, ParamID id, TimeValue t, float fallback)
+{
+    return UsableParamValue(id, ReadValue(block, id, t, fallback));
 }
 
 // A signed angle in [-range, +range) degrees, in radians.
@@ -61,8 +69,8 @@ Matrix3 AlignmentToNormal(const Point3& normal)
 
 void VerdigoToolObject::GetScaleBounds(TimeValue t, float& lo, float& hi)
 {
-    lo = ReadFloat(pb_scaleMin, t, kFallbackScaleMinPercent) / 100.0f;
-    hi = ReadFloat(pb_scaleMax, t, kFallbackScaleMaxPercent) / 100.0f;
+    lo = ReadUsableFloat(pblock, pb_scaleMin, t, kFallbackScaleMinPercent) / 100.0f;
+    hi = ReadUsableFloat(pblock, pb_scaleMax, t, kFallbackScaleMaxPercent) / 100.0f;
     if (lo > hi) std::swap(lo, hi);
     if (lo < kSmallestScale) lo = kSmallestScale;
 }
@@ -73,11 +81,11 @@ bool VerdigoToolObject::PlaceInstance(const Point3& pos, const Point3& normal, T
     float lo = 0.0f;
     float hi = 0.0f;
     GetScaleBounds(t, lo, hi);
-    const float rotXRange = ReadFloat(pb_rotXRange, t, kFallbackRotXRange);
-    const float rotYRange = ReadFloat(pb_rotYRange, t, kFallbackRotYRange);
-    const float rotZRange = ReadFloat(pb_rotZRange, t, kFallbackRotZRange);
-    const float rotStep = ReadFloat(pb_rotStep, t, kFallbackRotStep);
-    const bool alignToNormal = ReadInt(pblock, pb_alignToNormal, t, kFallbackAlignToNormal) != 0;
+    const float rotXRange = ReadUsableFloat(pblock, pb_rotXRange, t, kFallbackRotXRange);
+    const float rotYRange = ReadUsableFloat(pblock, pb_rotYRange, t, kFallbackRotYRange);
+    const float rotZRange = ReadUsableFloat(pblock, pb_rotZRange, t, kFallbackRotZRange);
+    const float rotStep = ReadUsableFloat(pblock, pb_rotStep, t, kFallbackRotStep);
+    const bool alignToNormal = ReadValue(pblock, pb_alignToNormal, t, kFallbackAlignToNormal) != 0;
 
     if (checkSpacing) {
         const float spacing = GetSpacing(CurrentTime());

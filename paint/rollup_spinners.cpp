@@ -2,6 +2,7 @@
 #include "paint/rollup_spinners.h"
 
 #include <algorithm>
+#include <cmath>
 #include <custcont.h>
 #include <limits>
 
@@ -37,6 +38,12 @@ const SpinnerRow* RowOfParam(ParamID param)
     return nullptr;
 }
 
+// v within [low, high]; not a number gives low, so that no commit writes a value that a placement cannot use.
+float ClampToLimits(float v, float low, float high)
+{
+    return std::isnan(v) ? low : std::min(std::max(v, low), high);
+}
+
 // The spinner's interface when the window has the spinner; the caller releases it.
 ISpinnerControl* SpinnerOf(HWND hWnd, int spinnerId)
 {
@@ -54,6 +61,13 @@ const SpinnerRow* SpinnerRows()
 int SpinnerRowCount()
 {
     return static_cast<int>(sizeof kRows / sizeof kRows[0]);
+}
+
+float UsableParamValue(ParamID param, float v)
+{
+    const SpinnerRow* row = RowOfParam(param);
+    if (!row || std::isfinite(v)) return v;
+    return ClampToLimits(v, row->low, row->high);
 }
 
 const SpinnerRow* RowOfEdit(int editId)
@@ -78,7 +92,10 @@ bool CommitSpinner(VerdigoToolObject* obj, HWND hWnd, TimeValue t, int spinnerId
     ISpinnerControl* spinner = SpinnerOf(hWnd, spinnerId);
     if (!spinner) return false;
     float v = spinner->GetFVal();
-    if (const SpinnerRow* row = RowOfParam(param)) v = std::min(std::max(v, row->low), row->commitHigh);
+    if (const SpinnerRow* row = RowOfParam(param)) {
+        // An infinite reading takes the spinner's own limit, also where a single commit has no upper clamp.
+        v = ClampToLimits(v, row->low, std::isinf(v) ? row->high : row->commitHigh);
+    }
     ReleaseISpinner(spinner);
     obj->pblock->SetValue(param, t, v);
     return true;
@@ -90,7 +107,7 @@ void MPainterDlgProc::CommitAllSpinners(TimeValue t)
     for (const SpinnerRow& row : kRows) {
         ISpinnerControl* spinner = SpinnerOf(hPanel, row.spinner);
         if (!spinner) continue;
-        const float v = std::max(std::min(spinner->GetFVal(), row.high), row.low);
+        const float v = ClampToLimits(spinner->GetFVal(), row.low, row.high);
         theObj->pblock->SetValue(row.param, t, v);
         ReleaseISpinner(spinner);
     }

@@ -24,6 +24,10 @@ int SpinnerRowCount();
 const SpinnerRow* RowOfEdit(int editId);
 const SpinnerRow* RowOfSpinner(int spinnerId);
 
+// A value read from the block as placements can use it: a finite value as it is (the block may hold values beyond
+// the spinners' limits), not a number as the parameter's low limit, an infinity as its limit on that side.
+float UsableParamValue(ParamID param, float v);
+
 // Writes the value of spinner `spinnerId` of hWnd, clamped for parameter `param`, into obj's block at t. False,
 // writing nothing, without the object, its block, the window, the spinner or its interface.
 bool CommitSpinner(VerdigoToolObject* obj, HWND hWnd, TimeValue t, int spinnerId, ParamID param);

@@ -1,9 +1,14 @@
-// The Brush dab (draws, pressure, spread) and the Single mode's line between two points.
+// The Brush dab (draws, pressure, spread) and the Single mode's line between two points, also with parameters
+// that are not finite.
 #include <cmath>
+#include <limits>
 #include <random>
 
+#include "io/scene_file.h"
 #include "paint_test_support.h"
+#include "plugin/class_desc.h"
 #include "plugin/param_block.h"
+#include "scene/object_classes.h"
 
 namespace verdigo::test {
 namespace {
@@ -33,6 +38,17 @@ protected:
         return -1;
     }
     void Line(const Point3& a, const Point3& b) { MouseProc().BuildShiftLine(0, a, kUp, b, kUp); }
+    // Saves the scene and loads it again: the fixture then points at the loaded object and terrain.
+    void SaveAndLoad()
+    {
+        const std::string path = DriveC() + "/brush_dab.scene";
+        host::SaveScene(core, path);
+        host::LoadScene(core, path, host::SceneObjectFactory(&mpainterClassDesc));
+        objectNode = core.FindNode(L"Verdigo001");
+        terrain = core.FindNode(L"Ground");
+        ASSERT_TRUE(objectNode && terrain);
+        object = static_cast<VerdigoToolObject*>(objectNode->GetObjectRef());
+    }
 };
 
 TEST_F(BrushDab, FullPressureKeepsEveryHitWithoutAnAcceptanceDraw)
@@ -170,6 +186,48 @@ TEST_F(BrushDab, ChainedLinesEachPlaceTheJoint)
         if (Length(record.tm.GetTrans() - Point3(30, 0, 0)) < 1e-3f) ++atJoint;
     }
     EXPECT_EQ(atJoint, 2);
+}
+
+struct NonFiniteCase {
+    const char* name;
+    float value;
+    int dabPlaced;
+    int linePlaced;
+};
+
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+// Radius and spacing take their low limits for NaN and -infinity: 1 and the smallest line step. At +infinity the
+// radius takes its limit of 100000, which puts every sample off the terrain, and the line steps past its end.
+const NonFiniteCase kNonFiniteCases[] = {
+    {"not a number", std::numeric_limits<float>::quiet_NaN(), kSamples, 10000},
+    {"+infinity", kInfinity, 0, 1},
+    {"-infinity", -kInfinity, kSamples, 10000},
+};
+
+TEST_F(BrushDab, ParametersThatAreNotFiniteInASceneFileNeverReachAnInstance)
+{
+    const ParamID params[] = {pb_brushRadius, pb_spacing,   pb_pressure,    pb_scaleMin,
+                              pb_scaleMax,    pb_rotXRange, pb_rotYRange,   pb_rotZRange, pb_rotStep};
+    for (const NonFiniteCase& c : kNonFiniteCases) {
+        SCOPED_TRACE(c.name);
+        object->instances.clear();
+        for (ParamID id : params) Set(id, c.value);
+        SaveAndLoad();
+        ASSERT_EQ(std::isnan(Get(pb_rotXRange)), std::isnan(c.value)) << "the value came from the file";
+        object->rng.seed(3);
+        MouseProc().BrushDab(0);
+        EXPECT_EQ(Count(), c.dabPlaced);
+        Line(Point3(-50, 0, 0), Point3(50, 0, 0));
+        ASSERT_EQ(Count(), c.dabPlaced + c.linePlaced);
+        EXPECT_LT(Length(object->instances[static_cast<size_t>(c.dabPlaced)].tm.GetTrans() - Point3(-50, 0, 0)), 1e-3f);
+        for (const InstanceRecord& record : object->instances) {
+            for (int row = 0; row < 4; ++row) {
+                const Point3 r = record.tm.GetRow(row);
+                ASSERT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z)) << "row " << row;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // What the rollup's controls do to the parameter block and the object, driven through window messages: spinner
 // and edit commits with their clamps, the updating guard, the display and alignment buttons, Remove, Clear All,
 // the refusals, and the mode and pick buttons, which always show what runs.
+#include <gmock/gmock.h>
 #include <win32_host.h>
+
+#include <limits>
 
 #include "rollup_test_support.h"
 
@@ -19,6 +22,11 @@ struct ClampCase {
     float all;
 };
 
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+// Not a number takes the low limit and an infinity the spinner's limit on its side, also where a single commit
+// has no upper clamp.
 const ClampCase kClampCases[] = {
     {IDC_BRUSH_RADIUS_SPIN, pb_brushRadius, 0.5f, 1.0f, 1.0f},
     {IDC_BRUSH_RADIUS_SPIN, pb_brushRadius, 200000.0f, 200000.0f, 100000.0f},
@@ -36,6 +44,18 @@ const ClampCase kClampCases[] = {
     {IDC_ROT_Z_SPIN, pb_rotZRange, 361.0f, 360.0f, 360.0f},
     {IDC_ROT_STEP_SPIN, pb_rotStep, 200.0f, 180.0f, 180.0f},
     {IDC_ROT_STEP_SPIN, pb_rotStep, 12.5f, 12.5f, 12.5f},
+    {IDC_BRUSH_RADIUS_SPIN, pb_brushRadius, kNaN, 1.0f, 1.0f},
+    {IDC_BRUSH_RADIUS_SPIN, pb_brushRadius, kInfinity, 100000.0f, 100000.0f},
+    {IDC_SPACING_SPIN, pb_spacing, kInfinity, 100000.0f, 100000.0f},
+    {IDC_SPACING_SPIN, pb_spacing, -kInfinity, 0.0f, 0.0f},
+    {IDC_PRESSURE_SPIN, pb_pressure, kNaN, 0.0f, 0.0f},
+    {IDC_DOT_SIZE_SPIN, pb_dotSize, -kInfinity, 1.0f, 1.0f},
+    {IDC_HELPER_SIZE_SPIN, pb_helperSize, kNaN, 1.0f, 1.0f},
+    {IDC_SCALE_MIN_SPIN, pb_scaleMin, kNaN, 0.1f, 0.1f},
+    {IDC_SCALE_MAX_SPIN, pb_scaleMax, kInfinity, 10000.0f, 10000.0f},
+    {IDC_ROT_X_SPIN, pb_rotXRange, kNaN, 0.0f, 0.0f},
+    {IDC_ROT_Z_SPIN, pb_rotZRange, kInfinity, 360.0f, 360.0f},
+    {IDC_ROT_STEP_SPIN, pb_rotStep, kNaN, 0.0f, 0.0f},
 };
 
 enum class Commit { SpinnerChange, SpinnerButtonUp, EditLosesFocus, EnterInEdit, EnterById, AllSpinners };
@@ -81,7 +101,7 @@ TEST_F(RollupActions, EveryCommitClampsTheSpinnerReadingForItsParameter)
             // A commit from the edit box shows the committed value again; the spinner's own notifications leave it.
             const bool reloads = commit == Commit::EditLosesFocus || commit == Commit::EnterInEdit ||
                                  commit == Commit::EnterById;
-            EXPECT_FLOAT_EQ(SpinnerValue(c.spinner), reloads ? c.single : c.reading);
+            EXPECT_THAT(SpinnerValue(c.spinner), testing::NanSensitiveFloatEq(reloads ? c.single : c.reading));
         }
     }
 }
