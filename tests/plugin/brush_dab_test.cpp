@@ -1,9 +1,10 @@
-// The Brush dab (draws, pressure, spread) and the Single mode's line between two points, also with parameters
-// that are not finite.
+// The Brush dab (draws, pressure, where samples land) and the Single mode's line between two points, also with
+// parameters that are not finite.
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "generator_test_support.h"
 #include "io/scene_file.h"
 #include "paint_test_support.h"
 #include "plugin/class_desc.h"
@@ -38,6 +39,11 @@ protected:
         return -1;
     }
     void Line(const Point3& a, const Point3& b) { MouseProc().BuildShiftLine(0, a, kUp, b, kUp); }
+    void MoveTerrainTo(float height)
+    {
+        terrain->SetNodeTM(TransMatrix(Point3(0, 0, height)));
+        object->snapshotsDirty = true;
+    }
     // Saves the scene and loads it again: the fixture then points at the loaded object and terrain.
     void SaveAndLoad()
     {
@@ -51,31 +57,39 @@ protected:
     }
 };
 
-TEST_F(BrushDab, FullPressureKeepsEveryHitWithoutAnAcceptanceDraw)
+TEST_F(BrushDab, FromPressure09999OnEveryHitIsKeptWithoutAnAcceptanceDraw)
 {
-    Set(pb_pressure, 1);
-    const std::mt19937 before = object->rng;
-    MouseProc().BrushDab(0);
-    EXPECT_EQ(Count(), kSamples) << "every sample lies on the terrain and spacing 0 refuses none";
-    EXPECT_EQ(DrawsSince(before), 2 * kSamples + kPlacementDraws * kSamples);
-}
-
-TEST_F(BrushDab, HalfPressureKeepsAboutHalfAndDrawsOnceMorePerHit)
-{
-    Set(pb_pressure, 0.5f);
-    int placed = 0;
-    const int dabs = 200;
-    for (uint32_t seed = 1; seed <= dabs; ++seed) {
-        object->rng.seed(seed);
-        const int countBefore = Count();
+    for (const float pressure : {1.0f, 0.9999f}) {
+        SCOPED_TRACE(pressure);
+        object->instances.clear();
+        Set(pb_pressure, pressure);
         const std::mt19937 before = object->rng;
         MouseProc().BrushDab(0);
-        const int kept = Count() - countBefore;
-        EXPECT_EQ(DrawsSince(before), 3 * kSamples + kPlacementDraws * kept) << "seed " << seed;
-        placed += kept;
+        EXPECT_EQ(Count(), kSamples) << "every sample lies on the terrain and spacing 0 refuses none";
+        EXPECT_EQ(DrawsSince(before), 2 * kSamples + kPlacementDraws * kSamples);
     }
-    const double share = static_cast<double>(placed) / (kSamples * dabs);
-    EXPECT_NEAR(share, 0.5, 0.05);
+}
+
+TEST_F(BrushDab, BelowThatEveryHitTakesAnAcceptanceDrawAndIsKeptAtThePressure)
+{
+    for (const float pressure : {0.5f, 0.9998f}) {
+        SCOPED_TRACE(pressure);
+        object->instances.clear();
+        Set(pb_pressure, pressure);
+        int placed = 0;
+        const int dabs = 200;
+        for (uint32_t seed = 1; seed <= dabs; ++seed) {
+            object->rng.seed(seed);
+            const int countBefore = Count();
+            const std::mt19937 before = object->rng;
+            MouseProc().BrushDab(0);
+            const int kept = Count() - countBefore;
+            EXPECT_EQ(DrawsSince(before), 3 * kSamples + kPlacementDraws * kept) << "seed " << seed;
+            placed += kept;
+        }
+        const double share = static_cast<double>(placed) / (kSamples * dabs);
+        EXPECT_NEAR(share, pressure, 0.05);
+    }
 }
 
 TEST_F(BrushDab, ZeroPressureKeepsAlmostNothing)
@@ -107,6 +121,53 @@ TEST_F(BrushDab, SamplesLieWithinTheRadiusForAnyNormal)
     }
 }
 
+struct LandingCase {
+    const char* name;
+    Point3 brushNormal;
+    Point3 landing;  // where the first sample lands on the terrain z = 0
+};
+
+// The first sample draws an angle of 0.125 turns, then a radius of sqrt(0.25) of the brush radius 50. The
+// landings were worked out by hand from the written steps: a disc in the tangent plane (built from the y axis
+// when |n.z| >= 0.95, else from the z axis), cast along -n onto the terrain.
+const LandingCase kLandings[] = {
+    {"straight up: tangents x and y", kUp, Point3(17.6777f, 17.6777f, 0)},
+    {"straight down: tangents -x and y", Point3(0, 0, -1), Point3(-17.6777f, 17.6777f, 0)},
+    {"tilted about y", Point3(0.3f, 0, 1), Point3(18.4560f, 17.6777f, 0)},
+    {"tilted about x, n.z 0.9524: the frame from the y axis", Point3(0, 0.32f, 1), Point3(17.6777f, 18.5607f, 0)},
+    {"tilted about x, n.z 0.9496: the frame from the z axis", Point3(0, 0.33f, 1), Point3(-17.6777f, -18.6153f, 0)},
+};
+
+TEST_F(BrushDab, SamplesLandWhereTheirDrawsPutThem)
+{
+    Set(pb_pressure, 1);
+    for (const LandingCase& c : kLandings) {
+        SCOPED_TRACE(c.name);
+        object->instances.clear();
+        object->brushNormal = c.brushNormal;
+        object->rng = GeneratorYielding({kEighth, kQuarter, 0, kHalf, kHalf, kHalf, 0});
+        MouseProc().BrushDab(0);
+        ASSERT_EQ(Count(), kSamples);
+        const Point3 landing = object->instances.front().tm.GetTrans();
+        EXPECT_NEAR(landing.x, c.landing.x, 1e-3);
+        EXPECT_NEAR(landing.y, c.landing.y, 1e-3);
+        EXPECT_NEAR(landing.z, c.landing.z, 1e-3);
+    }
+}
+
+TEST_F(BrushDab, SamplesAreCastFrom1000AboveTheDisc)
+{
+    Set(pb_pressure, 1);
+    MoveTerrainTo(999);
+    MouseProc().BrushDab(0);
+    ASSERT_EQ(Count(), kSamples);
+    EXPECT_NEAR(object->instances.front().tm.GetTrans().z, 999, 1e-3);
+    object->instances.clear();
+    MoveTerrainTo(1001);
+    MouseProc().BrushDab(0);
+    EXPECT_EQ(Count(), 0) << "a surface above the casts' start is behind them";
+}
+
 TEST_F(BrushDab, NoSourceNoDab)
 {
     object->sourceHandles.clear();
@@ -124,13 +185,18 @@ struct LineCase {
     Point3 to;
     int placed;
     float lastStep;  // distance between the last two instances
+    float shortOfEnd = 0;  // distance from the last instance to the line's end
 };
 
 const LineCase kLines[] = {
     {"exactly ten spacings: no extra end point", 10, Point3(-50, 0, 0), Point3(50, 0, 0), 11, 10},
     {"ten and a half spacings: the end point too", 10, Point3(-50, 0, 0), Point3(55, 0, 0), 12, 5},
+    {"0.015 of a step past the last point: the end point too", 10, Point3(-50, 0, 0), Point3(50.15f, 0, 0), 12,
+     0.15f},
+    {"0.008 of a step past it: no end point", 10, Point3(-50, 0, 0), Point3(50.08f, 0, 0), 11, 10, 0.08f},
     {"closer than 0.001: one at the second point", 10, Point3(1, 1, 0), Point3(1.0005f, 1, 0), 1, 0},
-    {"spacing 0 steps by 0.001", 0, Point3(0, 0, 0), Point3(0.0105f, 0, 0), 11, 0.001f},
+    {"spacing 0 steps by 0.001; 0.0005 past the last point: no end point", 0, Point3(0, 0, 0),
+     Point3(0.0105f, 0, 0), 11, 0.001f, 0.0005f},
     {"ten thousand spacings: 9999 equal steps", 0.02f, Point3(-100, 0, 0), Point3(100, 0, 0), 10000,
      200.0f / 9999},
     {"far more: still 9999 steps", 0.001f, Point3(-150, -150, 0), Point3(150, 150, 0), 10000, 424.264f / 9999},
@@ -146,8 +212,7 @@ TEST_F(BrushDab, LinesPlaceAtTheSpacing)
         Line(c.from, c.to);
         ASSERT_EQ(Count(), c.placed);
         const Point3 last = object->instances.back().tm.GetTrans();
-        EXPECT_NEAR(last.x, c.to.x, 1e-3);
-        EXPECT_NEAR(last.y, c.to.y, 1e-3);
+        EXPECT_NEAR(Length(last - c.to), c.shortOfEnd, 1e-4);
         if (c.placed > 1) {
             const Point3 first = object->instances.front().tm.GetTrans();
             EXPECT_NEAR(first.x, c.from.x, 1e-3);
@@ -168,11 +233,16 @@ TEST_F(BrushDab, ALineOfMoreStepsThanAnIntHoldsIsStillCutInto9999Steps)
 TEST_F(BrushDab, LinePointsLandOnTheSurfaceFromEitherSide)
 {
     Set(pb_spacing, 20);
-    terrain->SetNodeTM(TransMatrix(Point3(0, 0, -30)));
-    object->snapshotsDirty = true;
-    Line(Point3(-50, 0, 0), Point3(50, 0, 0));
-    ASSERT_EQ(Count(), 6);
-    for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, -30, 1e-3);
+    // Below the line the cast from above finds the terrain; farther above it than that cast's start, the cast
+    // from below does.
+    for (const float height : {-30.0f, 12000.0f}) {
+        SCOPED_TRACE(height);
+        object->instances.clear();
+        MoveTerrainTo(height);
+        Line(Point3(-50, 0, 0), Point3(50, 0, 0));
+        ASSERT_EQ(Count(), 6);
+        for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, height, 1e-2);
+    }
 }
 
 TEST_F(BrushDab, ChainedLinesEachPlaceTheJoint)

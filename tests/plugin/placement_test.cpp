@@ -1,5 +1,4 @@
-#include <sstream>
-
+#include "generator_test_support.h"
 #include "platform/maxsdk_geom_expect.h"
 #include "plugin/param_block.h"
 #include "surface_test_support.h"
@@ -7,41 +6,14 @@
 namespace verdigo::test {
 namespace {
 
-constexpr uint32_t kHalf = 0x80000000u;          // u = 0.5
-constexpr uint32_t kThreeQuarters = 0xC0000000u; // u = 0.75
-constexpr uint32_t kQuarter = 0x40000000u;       // u = 0.25
 constexpr float kDegree = 0.017453292f;
-
-// Undoes MT19937's output tempering: the state word that yields `output`.
-uint32_t Untempered(uint32_t y)
-{
-    y ^= y >> 18;
-    y ^= (y << 15) & 0xEFC60000u;
-    uint32_t x = y;
-    for (int i = 0; i < 4; ++i) x = y ^ ((x << 7) & 0x9D2C5680u);
-    y = x;
-    x = y ^ (y >> 11);
-    return y ^ (x >> 11);
-}
-
-// A generator whose next outputs are `outputs`: its last 624 words are zero except those that the recurrence
-// copies into the next words unchanged (offset 397), which hold the untempered outputs.
-std::mt19937 GeneratorYielding(const std::vector<uint32_t>& outputs)
-{
-    std::vector<uint32_t> words(std::mt19937::state_size, 0);
-    for (size_t i = 0; i < outputs.size(); ++i) words[std::mt19937::shift_size + i] = Untempered(outputs[i]);
-    std::stringstream text;
-    for (uint32_t word : words) text << word << ' ';
-    std::mt19937 generator;
-    text >> generator;
-    return generator;
-}
 
 TEST(GeneratorYielding, YieldsTheChosenOutputs)
 {
     const std::vector<uint32_t> outputs = {0, kHalf, 0xFFFFFFFFu, 12345, kThreeQuarters};
     std::mt19937 generator = GeneratorYielding(outputs);
     for (uint32_t expected : outputs) EXPECT_EQ(generator(), expected);
+    EXPECT_EQ(generator(), 0u);
 }
 
 class Placement : public SurfaceTest {
@@ -209,6 +181,7 @@ struct AlignCase {
     Point3 normal;
     Point3 zImage;  // where the instance's local +Z ends up
     Point3 xImage;
+    float zDegrees = 0;  // the drawn rotation about z, which comes before the alignment
 };
 
 TEST_F(Placement, AlignsLocalZWithTheNormal)
@@ -227,9 +200,13 @@ TEST_F(Placement, AlignsLocalZWithTheNormal)
         {"tilted", tilted * 4, tilted, ShortestRotationOfZOnto(tilted, Point3(1, 0, 0))},
         {"nearly down, outside the vertical cosine", nearlyDown, nearlyDown,
          ShortestRotationOfZOnto(nearlyDown, Point3(1, 0, 0))},
+        {"sideways after a quarter turn about z", Point3(3, 0, 0), Point3(1, 0, 0),
+         ShortestRotationOfZOnto(Point3(1, 0, 0), RotateZMatrix(90 * kDegree).VectorTransform(Point3(1, 0, 0))), 90},
     };
     for (const AlignCase& c : cases) {
-        const InstanceRecord record = PlaceDrawing({0, kHalf, kHalf, kHalf, 0}, c.normal);
+        // The z draw of 0.75 gives half the range.
+        Set(pb_rotZRange, 2 * c.zDegrees);
+        const InstanceRecord record = PlaceDrawing({0, kHalf, kHalf, kThreeQuarters, 0}, c.normal);
         EXPECT_POINT_NEAR(record.tm.VectorTransform(Point3(0, 0, 1)), c.zImage, 1e-5f) << c.name;
         EXPECT_POINT_NEAR(record.tm.VectorTransform(Point3(1, 0, 0)), c.xImage, 1e-5f) << c.name;
     }

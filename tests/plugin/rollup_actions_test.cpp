@@ -362,6 +362,8 @@ const ButtonStep kButtonSteps[] = {
     {IDC_REPLACE_SOURCE, Running::Replace},   {IDC_SINGLE, Running::Single},
     {IDC_PICK_SURFACE, Running::PickSurface}, {IDC_BRUSH_PAINT, Running::Brush},
     {IDC_SINGLE, Running::Single},            {IDC_SINGLE, Running::Off},
+    // Replace pressed while painting only stops painting.
+    {IDC_ERASE, Running::Erase},              {IDC_REPLACE_SOURCE, Running::Off},
 };
 
 TEST_F(RollupActions, ModeAndPickButtonsToggleSwitchAndAlwaysShowWhatRuns)
