@@ -109,16 +109,16 @@ void LogShortfall(const char* chunkName, size_t got, uint32_t count)
     if (got < count) DebugLog("    !! %s holds %zu of %u entries, the rest is missing", chunkName, got, count);
 }
 
+// The list keeps its stored length: a slot whose handle is missing stays 0, which resolves to no node, so the
+// post-load step drops that slot with its instances instead of leaving them an index past the end of the list.
 void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles)
 {
     uint32_t count = 0;
     if (!ReadCount(iload, chunkName, count)) return;
-    handles.assign(std::min<size_t>(count, EntriesTheChunkHolds(iload, kHandleBytes)), 0);
+    handles.assign(count, 0);
+    const size_t held = std::min<size_t>(count, EntriesTheChunkHolds(iload, kHandleBytes));
     size_t got = 0;
-    for (uint32_t stored = 0; got < handles.size() && ReadExactly(iload, &stored, kHandleBytes); ++got) {
-        handles[got] = stored;
-    }
-    handles.resize(got);
+    for (uint32_t stored = 0; got < held && ReadExactly(iload, &stored, kHandleBytes); ++got) handles[got] = stored;
     LogShortfall(chunkName, got, count);
 }
 

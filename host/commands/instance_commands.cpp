@@ -68,6 +68,11 @@ void EraseInstances(Session& session, const Command& c)
     ScatterData data = ReadScatterData(object);
     const Point3 centre = ToPoint3(c.Point(1, "centre"));
     const float radius = static_cast<float>(c.Float(2, "radius"));
+    // A negative radius would square to a positive one and erase as if it were its size.
+    if (!(radius >= 0.0f)) {
+        throw script::ScriptError(c.name + ": argument 3 (radius): expected a number not below 0, got \"" +
+                                  c.Text(2) + "\"");
+    }
     std::vector<ScatterInstance> kept;
     for (const ScatterInstance& instance : data.instances) {
         if (LengthSquared(instance.rows[3] - centre) >= radius * radius) kept.push_back(instance);

@@ -65,6 +65,16 @@ TEST_F(BoundsTest, InstancesStayWhenTheNodeMoves)
     ExpectBox(Local(node), after.pmin - Point3(-300, 0, 0), after.pmax - Point3(-300, 0, 0), "local");
 }
 
+TEST_F(BoundsTest, LocalBoxOfATurnedNodeSpansTheWorldBoxSeenFromIt)
+{
+    object->AddInstance(InstanceAt(Point3(100, 100, 0)));
+    // The node's X axis points along world Y: world (x, y, z) is local (y + 50, -100 - x, z) from kNodePosition.
+    node->SetNodeTM(Matrix3(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 1), kNodePosition));
+    const Box3 world = World(node);
+    ExpectBox(Local(node), Point3(world.pmin.y + 50.0f, -100.0f - world.pmax.x, world.pmin.z),
+              Point3(world.pmax.y + 50.0f, -100.0f - world.pmin.x, world.pmax.z), "local");
+}
+
 TEST_F(BoundsTest, PaintingCursorWidensTheBox)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <win32_host.h>
 #include <cstdlib>
 #include <fstream>
@@ -160,6 +161,9 @@ TEST(CrashHandler, ReportsAnAddressInNoModuleWithItsDetails)
         {0xC0000005, 1, false, {"!!! Access Violation: writing address 0x0"}},
         {0xC0000005, 8, false, {"!!! Access Violation: executing address 0x0"}},
         {0xC0000094, 0, false, {}},
+        // Warnings have the top bit set too (a guard page, a misaligned datum): they are reported alike.
+        {0x80000001, 0, false, {}},
+        {0xBFFFFFFF, 0, false, {}},
     };
     for (const ReportCase& c : cases) {
         EXCEPTION_RECORD record{};
@@ -185,41 +189,54 @@ TEST(CrashHandler, ReportsAnAddressInNoModuleWithItsDetails)
     }
 }
 
-int* volatile unmappedAddress = nullptr;
+std::string realCrashRoot;
+HMODULE realCrashModule = nullptr;
 
-// A real read of address 0, kept from the sanitizers' null checks so that the processor faults.
-__attribute__((noinline, no_sanitize("undefined", "address"))) int ReadUnmapped()
+// Added after the module loaded, so it runs after the module's handler: the report is complete, and its offset is
+// the fault address less the base of the module the fault lies in, which must be the plug-in's own.
+LONG CALLBACK CheckTheReportOfAFaultInTheModule(EXCEPTION_POINTERS* info)
 {
-    return *unmappedAddress;
+    const std::vector<std::string> lines = ReadLines(realCrashRoot + "/temp/VerdigoTool_debug.log");
+    const auto border = std::find(lines.begin(), lines.end(), kBorder);
+    CHECK_OR_EXIT(lines.end() - border == 9);
+    void* const address = info->ExceptionRecord->ExceptionAddress;
+    Dl_info where{};
+    CHECK_OR_EXIT(dladdr(address, &where) != 0 && where.dli_fbase == static_cast<void*>(realCrashModule));
+    char crash[64];
+    std::snprintf(crash, sizeof crash, "!!! CRASH: code=0xC0000005 addr=%p", address);
+    char offset[96];
+    std::snprintf(offset, sizeof offset, "!!! Offset: 0x%llX (base=%p)",
+                  static_cast<unsigned long long>(static_cast<char*>(address) - reinterpret_cast<char*>(realCrashModule)),
+                  static_cast<void*>(realCrashModule));
+    CHECK_OR_EXIT(border[1] == crash);
+    const std::string moduleLine = border[2];
+    CHECK_OR_EXIT(moduleLine.size() > 15 && moduleLine.compare(moduleLine.size() - 15, 15, "VerdigoTool.dlo") == 0);
+    CHECK_OR_EXIT(border[3] == offset);
+    CHECK_OR_EXIT(border[4] == "!!! Access Violation: reading address 0x10");
+    CHECK_OR_EXIT(border[5].rfind("!!! RIP=", 0) == 0 && border[8] == kBorder);
+    std::_Exit(0);
 }
 
-TEST(CrashHandler, ReportsARealAccessViolationInsideTheModuleLoadedByTheHost)
+TEST(CrashHandler, ReportsARealAccessViolationInsideTheModuleWithItsOffset)
 {
-    const std::string root = SharedFolder("RealCrash");
-    mkdir((root + "/temp").c_str(), 0755);
+    realCrashRoot = SharedFolder("RealCrash");
     const std::string module = std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
-            Win32SetDriveRoot('C', root.c_str());
+            Win32SetDriveRoot('C', realCrashRoot.c_str());
             const std::wstring path(module.begin(), module.end());
-            if (!LoadLibraryW(path.c_str())) std::exit(3);
-            std::printf("%d\n", ReadUnmapped());
+            realCrashModule = LoadLibraryW(path.c_str());
+            CHECK_OR_EXIT(realCrashModule != nullptr);
+            AddVectoredExceptionHandler(0, CheckTheReportOfAFaultInTheModule);
+            auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(
+                reinterpret_cast<void (*)()>(GetProcAddress(realCrashModule, "LibClassDesc")));
+            auto* object = static_cast<Object*>(classDesc(0)->Create(FALSE));
+            // A save stream the host never made: the object's Save reads through it and faults in the module.
+            object->Save(reinterpret_cast<ISave*>(0x10));
+            std::exit(2);
         },
-        "");
-    const std::vector<std::string> lines = ReadLines(root + "/temp/VerdigoTool_debug.log");
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0].rfind("=== VerdigoTool DLL_PROCESS_ATTACH hInst=", 0), 0u);
-    EXPECT_EQ(lines[1], "=== Vectored exception handler installed ===");
-    EXPECT_EQ(lines[2], kBorder);
-    EXPECT_EQ(lines[3].rfind("!!! CRASH: code=0xC0000005 addr=", 0), 0u);
-    EXPECT_NE(lines[4].find("plugin_tests"), std::string::npos) << lines[4];
-    EXPECT_EQ(lines[5].rfind("!!! Offset: 0x", 0), 0u);
-    EXPECT_EQ(lines[6], "!!! Access Violation: reading address 0x0");
-    EXPECT_EQ(lines[7].rfind("!!! RIP=", 0), 0u);
-    EXPECT_EQ(lines[8].rfind("!!! RAX=", 0), 0u);
-    EXPECT_EQ(lines[9].rfind("!!! RSI=", 0), 0u);
-    EXPECT_EQ(lines[10], kBorder);
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -15,6 +15,7 @@ const std::string kIcon = "line 0.15,0.95,0.25";
 const std::string kRestore = "limits 0x22";
 const std::string kCursorLimits = "limits 0x21";
 const Point3 kColors[2] = {Point3(1.0f, 0.5f, 0.0f), Point3(0.0f, 0.5f, 1.0f)};
+const Point3 kPositions[2] = {Point3(10.0f, 20.0f, 0.0f), Point3(-30.0f, 45.0f, 5.0f)};
 
 std::vector<std::string> BoxTrace(const Point3& line, bool wireOnly, float fillShade)
 {
@@ -55,13 +56,21 @@ TEST_P(DisplayModeTest, DrawsIconThenInstancesAndRestoresLimits)
     SetInt(pb_displayMode, c.displayMode);
     node->SetSelected(c.selected);
     if (c.withInstances) {
-        for (const Point3& color : kColors) {
-            InstanceRecord record = InstanceAt(Point3(10, 20, 0));
-            record.color = color;
+        for (int k = 0; k < 2; ++k) {
+            InstanceRecord record = InstanceAt(kPositions[k]);
+            record.color = kColors[k];
             object->AddInstance(record);
         }
     }
     EXPECT_EQ(Display(), 0);
+    if (c.withInstances && c.displayMode == 0) {
+        // Each dot (and a selected node's extra box) sits at its instance's world position.
+        std::vector<Point3> marked;
+        for (const host::GraphicsCall& call : CallsOf(Kind::Marker)) marked.push_back(call.points.at(0));
+        std::vector<Point3> expectedAt;
+        for (const Point3& p : kPositions) expectedAt.insert(expectedAt.end(), c.selected ? 2 : 1, p);
+        EXPECT_EQ(marked, expectedAt);
+    }
 
     std::vector<std::string> expected{"tm node", c.selected ? kSelection : kIcon};
     Append(expected, IconTrace());
@@ -192,6 +201,25 @@ TEST_F(DisplayTest, DrawsNothingWithoutNodeOrLiveViewportOrWindow)
     EXPECT_TRUE(Calls().empty());
 }
 
+// The icon's grass blades: base offset along X, lean of the tip, height and base width, in icon sizes.
+const float kBlades[10][4] = {
+    {0, 0, 1.7f, 0.07f},          {-0.08f, -0.15f, 1.58f, 0.05f}, {0.10f, 0.18f, 1.52f, 0.05f},
+    {-0.20f, -0.35f, 1.28f, 0.05f}, {0.22f, 0.38f, 1.22f, 0.05f},   {-0.35f, -0.55f, 0.95f, 0.05f},
+    {0.38f, 0.58f, 0.92f, 0.05f},   {-0.5f, -0.72f, 0.6f, 0.05f},   {0.52f, 0.72f, 0.58f, 0.05f},
+    {0.06f, 0.10f, 0.72f, 0.04f},
+};
+
+// A blade's closed outline, rising from the lowest point of the icon's circle (radius 1.15 sizes).
+std::vector<Point3> BladeOutline(const float (&blade)[4], float size)
+{
+    const float a = blade[0] * size, b = blade[1] * size, h = blade[2] * size, w = blade[3] * size;
+    const float foot = -1.15f * size;
+    return {Point3(a - 0.5f * w, foot, 0),         Point3(a + 0.3f * b - 0.35f * w, foot + 0.4f * h, 0),
+            Point3(a + 0.75f * b - 0.1f * w, foot + 0.8f * h, 0), Point3(a + b, foot + h, 0),
+            Point3(a + 0.75f * b + 0.1f * w, foot + 0.8f * h, 0), Point3(a + 0.3f * b + 0.35f * w, foot + 0.4f * h, 0),
+            Point3(a + 0.5f * w, foot, 0),         Point3(a - 0.5f * w, foot, 0)};
+}
+
 TEST_F(DisplayTest, IconIsDrawnAtLeastEightAndPickedAtLeastTwelve)
 {
     struct Case {
@@ -210,8 +238,15 @@ TEST_F(DisplayTest, IconIsDrawnAtLeastEightAndPickedAtLeastTwelve)
         EXPECT_NEAR(drawn.points[0].x, c.drawnRadius, 1e-4) << c.helperSize;
         EXPECT_NEAR(picked.points[0].x, c.pickedRadius, 1e-4) << c.helperSize;
         EXPECT_NEAR(Length(drawn.points[48] - drawn.points[0]), 0.0f, 1e-5) << "the circle closes on its first point";
-        // The tallest blade (row 0) rises 1.7 icon sizes from the circle's lowest point.
-        EXPECT_NEAR(lines[1].points[3].y, -c.drawnRadius + 1.7f * c.drawnRadius / 1.15f, 1e-3);
+        const float size = c.drawnRadius / 1.15f;
+        for (int row = 0; row < 10; ++row) {
+            const std::vector<Point3> outline = BladeOutline(kBlades[row], size);
+            const std::vector<Point3>& drawnBlade = lines[1 + row].points;
+            ASSERT_EQ(drawnBlade.size(), outline.size());
+            for (size_t k = 0; k < outline.size(); ++k) {
+                EXPECT_NEAR(Length(drawnBlade[k] - outline[k]), 0.0f, 1e-4) << "blade " << row << " point " << k;
+            }
+        }
     }
 }
 
@@ -246,6 +281,9 @@ TEST_F(DisplayTest, BrushRingsLiftAlongTheNormalAndSpanItsPlane)
         {Point3(0, 0, -1), 50.0f, Point3(0, 0, -0.5f), Point3(-1, 0, 0)},
         {Point3(1, 0, 0), 100.0f, Point3(1, 0, 0), Point3(0, 1, 0)},
         {Point3(0, 0, 0.0005f), 100.0f, Point3(0, 0, 1), Point3(1, 0, 0)},
+        // Either side of the switch to the Y reference axis at a normal's z of 0.95.
+        {Point3(0.315276f, 0, 0.949f), 10.0f, Point3(0.157638f, 0, 0.4745f), Point3(0, 1, 0)},
+        {Point3(0.309191f, 0, 0.951f), 10.0f, Point3(0.154595f, 0, 0.4755f), Point3(0.951f, 0, -0.309191f)},
     };
     for (const auto& c : cases) {
         object->brushNormal = c.normal;

@@ -20,15 +20,19 @@ using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
 // only the counts matter).
 class HugeSourceObject : public GeomObject {
 public:
+    explicit HugeSourceObject(int count) : count_(count) {}
     Class_ID ClassID() override { return Class_ID(0x7E5A00FF, 1); }
     int CanConvertToType(Class_ID type) override { return type == triObjectClassID; }
     Object* ConvertToType(TimeValue, Class_ID) override
     {
         TriObject* tri = CreateNewTriObject();
-        tri->mesh.numVerts = 1 << 30;
-        tri->mesh.numFaces = 1 << 30;
+        tri->mesh.numVerts = count_;
+        tri->mesh.numFaces = count_;
         return tri;
     }
+
+private:
+    int count_;
 };
 
 class InstanceMeshTest : public StoreTest {
@@ -106,10 +110,9 @@ TEST_F(InstanceMeshTest, MixedMappedAndUnmappedSources)
     HostNode* mapped = AddSource(L"Mapped");
     AddSource(L"Plain");
     Mesh& m = static_cast<HostMeshObject*>(mapped->GetObjectRef())->GetMesh();
+    const Point3 uvw[3] = {Point3(0.1f, 0.2f, 0), Point3(0.9f, 0.3f, 0), Point3(0.4f, 0.8f, 0.5f)};
     m.setNumTVerts(3);
-    m.setTVert(0, Point3(0, 0, 0));
-    m.setTVert(1, Point3(1, 0, 0));
-    m.setTVert(2, Point3(0, 1, 0));
+    for (int k = 0; k < 3; ++k) m.setTVert(k, uvw[k]);
     m.setNumTVFaces(kBoxFaces);
     for (int f = 0; f < kBoxFaces; ++f) m.tvFace[f].setTVerts(0, 1, 2);
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 1));
@@ -123,6 +126,8 @@ TEST_F(InstanceMeshTest, MixedMappedAndUnmappedSources)
         EXPECT_EQ(mesh->tvFace[0].t[k], 0u) << "the unmapped copy points at texture vertex 0";
         EXPECT_EQ(mesh->tvFace[kBoxFaces].t[k], static_cast<DWORD>(k));
         EXPECT_EQ(mesh->tvFace[2 * kBoxFaces].t[k], static_cast<DWORD>(k + 3));
+        EXPECT_EQ(mesh->tVerts[k], uvw[k]) << "each mapped copy brings the source's own values";
+        EXPECT_EQ(mesh->tVerts[k + 3], uvw[k]);
     }
 }
 
@@ -163,6 +168,22 @@ TEST_F(InstanceMeshTest, MovingTheOwnerMovesTheMeshTheOtherWayInItsSpace)
     node->SetNodeTM(TransMatrix(Point3(100, 0, 0)));
     const MeshPtr local = Build(node);
     for (int v = 0; v < kBoxVerts; ++v) EXPECT_EQ(local->verts[v], world->verts[v] - Point3(100, 0, 0));
+}
+
+TEST_F(InstanceMeshTest, MeshLiesInTheSpaceOfTheOwnersObjectOffset)
+{
+    AddSource(L"Rock");
+    object->AddInstance(InstanceAt(Point3(10, 20, 0)));
+    const MeshPtr world = Build(nullptr);
+    // The object sits 5 units up and turned a quarter about Z inside its node, which stands at x = 100.
+    node->SetNodeTM(TransMatrix(Point3(100, 0, 0)));
+    node->SetObjectOffset(Matrix3(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 1), Point3(0, 0, 5)));
+    const MeshPtr local = Build(node);
+    for (int v = 0; v < kBoxVerts; ++v) {
+        // World (x, y, z) is object (y, 100 - x, z - 5): the inverse of the offset's turn after the node's move.
+        const Point3 w = world->verts[v];
+        EXPECT_EQ(local->verts[v], Point3(w.y, 100.0f - w.x, w.z - 5.0f)) << "vertex " << v;
+    }
 }
 
 TEST_F(InstanceMeshTest, ConversionAnswersTriAndDefaultClassesOnly)
@@ -218,12 +239,16 @@ TEST_F(InstanceMeshTest, StaleOwnerHandleIsDroppedAndTheTreeSearchedAgain)
 
 TEST_F(InstanceMeshTest, CopiesBeyondWhatAMeshCanCountGiveTheEmptyMesh)
 {
-    HostNode* huge = AddNode(L"Huge", new HugeSourceObject());
-    object->sourceHandles.push_back(huge->GetHandle());
-    for (int i = 0; i < 3; ++i) object->AddInstance(InstanceAt(Point3(0, 0, 0)));
-    const MeshPtr mesh = Build(nullptr);
-    EXPECT_EQ(mesh->getNumVerts(), 0);
-    EXPECT_EQ(mesh->getNumFaces(), 0);
+    // Three copies: 3 x 2^30 wraps a 32-bit sum to a negative count, 3 x 1431655768 to the small positive 8.
+    for (int count : {1 << 30, 1431655768}) {
+        SCOPED_TRACE(count);
+        HostNode* huge = AddNode(L"Huge", new HugeSourceObject(count));
+        object->sourceHandles = {huge->GetHandle()};
+        object->instances.assign(3, InstanceAt(Point3(0, 0, 0)));
+        const MeshPtr mesh = Build(nullptr);
+        EXPECT_EQ(mesh->getNumVerts(), 0);
+        EXPECT_EQ(mesh->getNumFaces(), 0);
+    }
 }
 
 TEST_F(InstanceMeshTest, SourceChainsLeadingBackContributeNothing)

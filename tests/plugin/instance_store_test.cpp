@@ -214,10 +214,12 @@ TEST_F(InstanceStore, ScaleRangeIsDrawnAnewTheSameWayEachTime)
         EXPECT_EQ(tm.GetTrans(), Point3(static_cast<float>(k), 0, 0));
         EXPECT_EQ(tm.GetIdentFlags(), 0u);
     }
-    // The first draw of MT19937 seeded 0x4D503031 places instance 0.
+    // Instance k takes the k-th draw of MT19937 seeded 0x4D503031, on every call.
     std::mt19937 reference(0x4D503031);
-    const float u = static_cast<float>(reference() >> 8) * (1.0f / 16777216.0f);
-    EXPECT_FLOAT_EQ(object->instances[0].tm.GetRow(0).x, 0.5f + u * 1.0f);
+    for (size_t k = 0; k < first.size(); ++k) {
+        const float u = static_cast<float>(reference() >> 8) * (1.0f / 16777216.0f);
+        EXPECT_FLOAT_EQ(object->instances[k].tm.GetRow(0).x, 0.5f + u * 1.0f) << "instance " << k;
+    }
 }
 
 TEST_F(InstanceStore, RowTooShortToNormaliseIsScaledAsItIs)

@@ -165,15 +165,21 @@ TEST_F(ParticleTest, GroupIsTheSourceNode)
 {
     HostNode* rock = AddSource(L"Rock");
     HostNode* bush = AddSource(L"Bush");
+    // A third source removed again: its handle stays in the list's spare room, where a read one past the end
+    // would find a live node.
+    AddSource(L"Gone");
+    object->sourceHandles.pop_back();
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 0));
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 1));
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 0));
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 5));
     object->AddInstance(InstanceAt(Point3(0, 0, 0), -1));
+    object->AddInstance(InstanceAt(Point3(0, 0, 0), 2));
     EXPECT_EQ(Particles().GetParticleGroup(0), rock);
     EXPECT_EQ(Particles().GetParticleGroup(2), rock);
     EXPECT_EQ(Particles().GetParticleGroup(3), nullptr);
     EXPECT_EQ(Particles().GetParticleGroup(4), nullptr);
+    EXPECT_EQ(Particles().GetParticleGroup(5), nullptr) << "a source index equal to the number of sources";
     core.DeleteNode(bush);
     EXPECT_EQ(Particles().GetParticleGroup(1), nullptr);
 }

@@ -333,6 +333,23 @@ TEST_F(Persistence, MissingSourceIsDroppedWithItsInstancesAndLaterSlotsRenumbere
     EXPECT_EQ(loaded->grid.positions.size(), loaded->instances.size());
 }
 
+// A sources chunk cut short keeps its stored length: the slots without a handle resolve to nothing, so their
+// instances go as a deleted source's would instead of keeping an index past the end of the list.
+TEST_F(Persistence, SlotsMissingFromAShortSourcesChunkLoseTheirInstances)
+{
+    HostNode* a = AddSource(L"A");
+    const std::vector<InstanceRecord> stored = {Distinct(0, 0), Distinct(1, 1), Distinct(2, 2), Distinct(3, 0)};
+    VerdigoToolObject* loaded = LoadFrom(Framed({{CHUNK_SOURCES, U32s({3, a->GetHandle()})},
+                                                 {CHUNK_INSTANCES, InstancesPayload(4, stored)}}));
+    EXPECT_EQ(loaded->sourceHandles, std::vector<ULONG>{a->GetHandle()});
+    std::vector<float> firstRows;
+    for (const InstanceRecord& record : loaded->instances) {
+        EXPECT_EQ(record.sourceIndex, 0);
+        firstRows.push_back(record.tm.GetRow(0).x);
+    }
+    EXPECT_EQ(firstRows, (std::vector<float>{1, 4}));
+}
+
 TEST_F(Persistence, PostLoadWithoutObjectOnlyLogs)
 {
     const long mark = LogSize();

@@ -105,6 +105,35 @@ TEST(PluginEntry, UnloadingRemovesTheCrashHandler)
         ::testing::ExitedWithCode(0), "");
 }
 
+std::string chainRoot;
+const ULONG_PTR kReadingAddressZero[2] = {0, 0};
+bool reportCompleteWhenCalled = false;
+
+LONG CALLBACK NoteWhetherTheReportIsComplete(EXCEPTION_POINTERS*)
+{
+    const std::vector<std::string> lines = LogOf(chainRoot);
+    // The two attach lines, then the nine of a report with a context, ending with its closing border.
+    reportCompleteWhenCalled = lines.size() == 11 && lines.back() == std::string(48, '!');
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+TEST(PluginEntry, TheCrashHandlerGoesAheadOfHandlersRegisteredBeforeTheModuleLoaded)
+{
+    // The report must be on disk before any of the host's own handlers can end the process.
+    chainRoot = SharedFolder("ChainOrder");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PVOID earlier = AddVectoredExceptionHandler(1, NoteWhetherTheReportIsComplete);
+            CHECK_OR_EXIT(LoadModule(chainRoot) != nullptr);
+            RaiseException(0xC0000005, 0, 2, kReadingAddressZero);
+            RemoveVectoredExceptionHandler(earlier);
+            CHECK_OR_EXIT(reportCompleteWhenCalled);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(PluginEntry, ModuleExportsOnlyTheSixFunctionsAndDllMain)
 {
     const std::string command = "nm -D --defined-only " + kModulePath;

@@ -8,29 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_list.h"
 #include "commands/process_memory.h"
-#include "host/script_test_folder.h"
+#include "session_commands_fixture.h"
 
 namespace verdigo::test {
 namespace {
 
-class ResourceCommands : public ::testing::Test {
-protected:
-    ResourceCommands()
-        : session(host::SessionPaths{folder.Path("out"), folder.Path("out/drive_c"),
-                                     std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"})
-    {
-        cli::RegisterAllCommands(registry, runner, &session);
-    }
-
-    script::RunResult Run(const std::string& text) { return runner.RunString(text, "s.vds"); }
-
-    ScriptTestFolder folder;
-    host::Session session;
-    script::CommandRegistry registry;
-    script::ScriptRunner runner{registry};
-};
+using ResourceCommands = SessionCommandsTest;
 
 TEST_F(ResourceCommands, SameFilePassesOnlyForTheSameBytes)
 {

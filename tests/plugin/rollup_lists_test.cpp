@@ -165,13 +165,20 @@ TEST_F(RollupLists, TheCountLabelFollowsEveryEdit)
 TEST_F(RollupLists, TheFixUpAfterLoadingRefreshesTheOpenRollup)
 {
     HostNode* extra = AddBox(L"Extra", Point3(400, 0, 0));
+    // Loaded records reach the object without a label write: the callback must write it.
+    for (int slot : {0, 1, 2, 2}) {
+        InstanceRecord record;
+        record.sourceIndex = slot;
+        object->instances.push_back(record);
+    }
+    ASSERT_EQ(Text(IDC_INSTANCE_COUNT), L"Instances: 0");
     auto* callback = new MPPostLoadCB(object);
     callback->srcs = {object->sourceHandles[0], 9999, extra->GetHandle()};
     callback->surfs = {9998, object->surfaceHandles[0]};
     callback->proc(nullptr);
     EXPECT_EQ(Rows(IDC_SOURCE_LIST), (Names{L"Source", L"Extra"}));
     EXPECT_EQ(Rows(IDC_SURFACE_LIST), Names{L"Ground"});
-    EXPECT_EQ(Text(IDC_INSTANCE_COUNT), L"Instances: 0");
+    EXPECT_EQ(Text(IDC_INSTANCE_COUNT), L"Instances: 3");
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <maxsdk_host.h>
+
+#include "core/host_param_block.h"
 #include "paint/mpainter_dlg_proc.h"
 #include "plugin/class_desc.h"
 #include "plugin/param_block.h"
@@ -8,34 +11,78 @@ namespace {
 
 using ScatterObject = StoreTest;
 
-TEST_F(ScatterObject, CreateWritesItsLinesAroundTheConstructor)
+std::string WithAddress(const char* format, const void* address)
 {
-    const long mark = LogSize();
-    VerdigoToolObject* made = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
-    const std::vector<std::string> lines = LogLinesSince(mark);
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines.front(), ">>> MPainterClassDesc::Create(loading=0)");
-    EXPECT_EQ(lines[1].rfind(">>> VerdigoToolObject::CTOR this=", 0), 0u);
-    EXPECT_EQ(lines[2], "  emptyMesh_.setNumVerts(0)...");
-    EXPECT_EQ(lines[5], "  MakeAutoParamBlocks...");
-    EXPECT_EQ(lines[7], "  new MPaintCommandMode...");
-    EXPECT_EQ(lines[8], "  native V-Ray path active; render-node notifications disabled");
-    EXPECT_EQ(lines[9], "<<< VerdigoToolObject::CTOR done");
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "<<< MPainterClassDesc::Create done, obj=%p", static_cast<void*>(made));
-    EXPECT_EQ(lines[10], expected);
-    made->DeleteAllRefsFromMe();
-    made->DeleteThis();
+    char line[96];
+    std::snprintf(line, sizeof line, format, address);
+    return line;
 }
+
+TEST_F(ScatterObject, CreateAndDeleteThisWriteTheirLinesAroundConstructorAndDestructor)
+{
+    for (BOOL loading : {FALSE, TRUE}) {
+        SCOPED_TRACE(loading);
+        long mark = LogSize();
+        VerdigoToolObject* made = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(loading));
+        std::vector<std::string> lines = LogLinesSince(mark);
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines.front(), loading ? ">>> MPainterClassDesc::Create(loading=1)"
+                                         : ">>> MPainterClassDesc::Create(loading=0)");
+        EXPECT_EQ(lines[1], WithAddress(">>> VerdigoToolObject::CTOR this=%p", made));
+        EXPECT_EQ(lines[2], "  emptyMesh_.setNumVerts(0)...");
+        EXPECT_EQ(lines[5], "  MakeAutoParamBlocks...");
+        EXPECT_EQ(lines[7], "  new MPaintCommandMode...");
+        EXPECT_EQ(lines[8], "  native V-Ray path active; render-node notifications disabled");
+        EXPECT_EQ(lines[9], "<<< VerdigoToolObject::CTOR done");
+        EXPECT_EQ(lines[10], WithAddress("<<< MPainterClassDesc::Create done, obj=%p", made));
+
+        made->DeleteAllRefsFromMe();
+        mark = LogSize();
+        made->DeleteThis();
+        lines = LogLinesSince(mark);
+        const std::vector<std::string> deletion = {WithAddress("  DeleteThis() this=%p", made),
+                                                   WithAddress(">>> VerdigoToolObject::DTOR this=%p", made),
+                                                   "<<< VerdigoToolObject::DTOR done"};
+        EXPECT_EQ(lines, deletion);
+    }
+}
+
+// Counts the values written into the blocks it makes: a write of the value a block already holds shows too.
+class WriteCountingBlock : public HostParamBlock {
+public:
+    using HostParamBlock::HostParamBlock;
+    BOOL SetValue(ParamID id, TimeValue t, float value, int tabIndex) override
+    {
+        ++writes;
+        return HostParamBlock::SetValue(id, t, value, tabIndex);
+    }
+    BOOL SetValue(ParamID id, TimeValue t, int value, int tabIndex) override
+    {
+        ++writes;
+        return HostParamBlock::SetValue(id, t, value, tabIndex);
+    }
+    static int writes;
+};
+int WriteCountingBlock::writes = 0;
 
 TEST_F(ScatterObject, LoadingObjectWritesNoDefaults)
 {
-    VerdigoToolObject* loaded = CreateObject(true);
-    ASSERT_NE(loaded->pblock, nullptr);
-    loaded->pblock->SetValue(pb_scaleMin, 0, 5.0f);
-    EXPECT_EQ(loaded->cachedScaleMin, 80.0f);
-    loaded->DeleteAllRefsFromMe();
-    loaded->DeleteThis();
+    // The fixture's host core puts its own factory back when the next test makes its core.
+    SetParamBlockFactory([](ParamBlockDesc2* desc, ReferenceMaker*) -> IParamBlock2* {
+        return new WriteCountingBlock(desc);
+    });
+    const struct {
+        bool loading;
+        int writes;
+    } cases[] = {{true, 0}, {false, 5}};
+    for (const auto& c : cases) {
+        WriteCountingBlock::writes = 0;
+        VerdigoToolObject* made = CreateObject(c.loading);
+        ASSERT_NE(made->pblock, nullptr);
+        EXPECT_EQ(WriteCountingBlock::writes, c.writes) << (c.loading ? "loading" : "created by the user");
+        made->DeleteAllRefsFromMe();
+        made->DeleteThis();
+    }
 }
 
 TEST_F(ScatterObject, ObjectsMadeOneAfterTheOtherSeedTheirGeneratorsApart)

@@ -113,6 +113,36 @@ TEST(SpatialGrid, AgreesWithBruteForceForRadiiFarBeyondTheCellSize)
     }
 }
 
+// Queries a little nearer or farther than the radius from some position, so that about half of them have a
+// neighbour, often in the next cell or the one after: a window that is one ring short loses some of them.
+TEST(SpatialGrid, AgreesWithBruteForceForQueriesNearPositions)
+{
+    std::mt19937 rng(4321);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> share(0.5f, 1.5f);
+    std::vector<Point3> positions;
+    for (int k = 0; k < 2000; ++k) positions.emplace_back(coordinate(rng), coordinate(rng), coordinate(rng));
+    SpatialGrid grid;
+    grid.Rebuild(InstancesAt(positions), 1.0f);
+    int found = 0;
+    int queries = 0;
+    for (float radius : {0.3f, 0.7f, 1.0f, 1.6f, 2.5f}) {
+        for (int query = 0; query < 300; ++query, ++queries) {
+            Point3 direction(unit(rng), unit(rng), unit(rng));
+            if (Length(direction) < 0.1f) direction = Point3(1, 0, 0);
+            const Point3& near = positions[static_cast<size_t>(query) % positions.size()];
+            const Point3 p = near + Normalize(direction) * (radius * share(rng));
+            const bool expected = BruteForceWithin(positions, p, radius);
+            found += expected ? 1 : 0;
+            ASSERT_EQ(grid.AnyWithin(p, radius), expected)
+                << "radius " << radius << " at " << p.x << "," << p.y << "," << p.z;
+        }
+    }
+    EXPECT_GT(found, queries / 4) << "too few queries with a neighbour to test the window";
+    EXPECT_LT(found, queries * 3 / 4) << "too few queries without one";
+}
+
 TEST(SpatialGrid, HugeRadiiAreAnsweredExactly)
 {
     SpatialGrid grid;

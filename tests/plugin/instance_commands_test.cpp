@@ -1,0 +1,35 @@
+// The session commands that edit the scatter object's instances, with arguments they must refuse: the line fails
+// with its reason and the object keeps every instance.
+#include "session_commands_fixture.h"
+
+namespace verdigo::test {
+namespace {
+
+using InstanceCommands = SessionCommandsTest;
+
+TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
+{
+    ASSERT_TRUE(Run("create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
+                    "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n").ok);
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"erase-instances Scatter 0,0,0 -5",
+         R"(s.vds:1: erase-instances: argument 3 (radius): expected a number not below 0, got "-5")"},
+        {"erase-instances Scatter 0,0,0 -0.5",
+         R"(s.vds:1: erase-instances: argument 3 (radius): expected a number not below 0, got "-0.5")"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        const script::RunResult result = Run(row.line);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, row.error);
+        const script::RunResult kept = Run("expect-instances Scatter 2");
+        EXPECT_TRUE(kept.ok) << kept.error;
+    }
+    EXPECT_TRUE(Run("erase-instances Scatter 0,0,0 0\nexpect-instances Scatter 2").ok) << "a radius of 0 erases nothing";
+}
+
+} // namespace
+} // namespace verdigo::test

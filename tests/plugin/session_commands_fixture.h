@@ -1,0 +1,30 @@
+#pragma once
+// A whole session with every command registered and the real module loaded, in a fresh folder: scripts given as
+// text run through it as `verdigo-host run` would run them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/command_list.h"
+#include "host/script_test_folder.h"
+
+namespace verdigo::test {
+
+class SessionCommandsTest : public ::testing::Test {
+protected:
+    SessionCommandsTest()
+        : session(host::SessionPaths{folder.Path("out"), folder.Path("out/drive_c"),
+                                     std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"})
+    {
+        cli::RegisterAllCommands(registry, runner, &session);
+    }
+
+    script::RunResult Run(const std::string& text) { return runner.RunString(text, "s.vds"); }
+
+    ScriptTestFolder folder;
+    host::Session session;
+    script::CommandRegistry registry;
+    script::ScriptRunner runner{registry};
+};
+
+} // namespace verdigo::test
