@@ -178,6 +178,58 @@ TEST_F(RenderLifecycle, CreatedInstancesReadTheirOwnEntriesWhileTheyBegin)
     VUtils::setRenderGlobalContext2(0, &setup.context);
 }
 
+// The creating thread must have provider entries, or its instances would render at the identity with no
+// material: a render reporting no threads still has entry 0, and a thread past the tables creates nothing.
+TEST_F(RenderLifecycle, InstancesAreCreatedOnlyWhereTheCreatingThreadHasEntries)
+{
+    struct Case {
+        const char* name;
+        int reportedThreads;
+        unsigned creatingThread;
+        bool created;
+    };
+    const Case cases[] = {
+        {"no threads reported, thread without an index", 0, VUtils::NO_THREAD_INDEX, true},
+        {"no threads reported, thread 0", 0, 0, true},
+        {"thread index past the reported threads", kThreads, kThreads + 3, false},
+    };
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
+    AddPainted(Point3(3, 0, 0), 0);
+    AddPainted(Point3(8, 0, 0), 0);
+    const TimeValue frames[] = {0, 160};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.sequence.numThreads = c.reportedThreads;
+        VUtils::ThreadIndexSource::setCurrentThreadIndex(c.creatingThread);
+        const long mark = LogSize();
+        MPRenderInstance* ri = NewInstance();
+        for (TimeValue t : frames) {
+            ri->frameBegin(t, &setup.core);
+            ASSERT_EQ(ri->getNumSubInstances(), c.created ? 2 : 0);
+            for (int i = 0; i < ri->getNumSubInstances(); ++i) {
+                HostMeshRenderInstance* rendered = HostInstance(ri->getSubInstance(i));
+                EXPECT_EQ(rendered->transform.offs.x, i == 0 ? 3.0f : 8.0f);
+                EXPECT_EQ(rendered->material, materials.Material("Bronze"));
+            }
+            ri->frameEnd(&setup.core);
+        }
+        EndRender(ri);
+        VUtils::ThreadIndexSource::setCurrentThreadIndex(VUtils::NO_THREAD_INDEX);
+        std::vector<std::string> expected;
+        if (!c.created) {
+            for (TimeValue t : frames) {
+                expected.push_back("VerdigoTool: 2 instances skipped at t=" + std::to_string(t) +
+                                   ": the render thread has no parent-transform entry");
+            }
+        }
+        std::vector<std::string> skips;
+        for (const std::string& line : LogLinesSince(mark)) {
+            if (line.find("skipped") != std::string::npos) skips.push_back(line);
+        }
+        EXPECT_EQ(skips, expected);
+    }
+}
+
 TEST_F(RenderLifecycle, OwnedSourceObjectsAreDeletedSharedOnesKept)
 {
     AddSource(L"A");
