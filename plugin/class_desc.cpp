@@ -1,5 +1,7 @@
 #include "class_desc.h"
 
+#include <new>
+
 #include "debug_log.h"
 #include "param_block.h"
 #include "paint/mpainter_dlg_proc.h"
@@ -51,8 +53,9 @@ ParamBlockDesc2 mpainterParamBlockDesc(
 void* MPainterClassDesc::Create(BOOL loading)
 {
     DebugLog(">>> MPainterClassDesc::Create(loading=%d)", static_cast<int>(loading));
-    // The host heap's operator new pairs with the object's own operator delete if the constructor throws.
-    VerdigoToolObject* object = new VerdigoToolObject(loading != FALSE);
+    // Null when the host heap is exhausted: the host expects null, not an exception. If the constructor throws,
+    // the host heap's matching delete frees the memory and the exception passes on.
+    VerdigoToolObject* object = new (std::nothrow) VerdigoToolObject(loading != FALSE);
     DebugLog("<<< MPainterClassDesc::Create done, obj=%p", static_cast<void*>(object));
     return object;
 }

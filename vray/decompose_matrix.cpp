@@ -1,15 +1,11 @@
 #include "decompose_matrix.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace {
 
 const float kSnapEps = 1e-6f;
 const double kGimbalEps = 1e-6;
-// A row whose part independent of the rows before it is this small, relative to the row, is degenerate:
-// such a residual is rounding noise, and dividing by it would blow up.
-const float kDependentRow = 16.0f * FLT_EPSILON;
 
 struct Vec {
     float x, y, z;
@@ -35,9 +31,14 @@ Vec Minus(const Vec& a, float s, const Vec& b)
     return Vec{a.x - s * b.x, a.y - s * b.y, a.z - s * b.z};
 }
 
-Vec Scaled(const Vec& a, float s)
+Vec Divided(const Vec& a, float s)
 {
-    return Vec{a.x * s, a.y * s, a.z * s};
+    return Vec{a.x / s, a.y / s, a.z / s};
+}
+
+Vec Negated(const Vec& a)
+{
+    return Vec{-a.x, -a.y, -a.z};
 }
 
 float Length(const Vec& a)
@@ -56,31 +57,51 @@ float SnapUnit(float value)
     return value;
 }
 
-// One Gram-Schmidt step: the unit direction of `residual` and its length, or no direction (length 0)
-// when the residual is degenerate against `row`.
+// One Gram-Schmidt step: the residual's length and unit direction. A residual of length zero (or not finite)
+// has no direction; the row then gets scale 0.
 struct Axis {
     Vec dir{0.0f, 0.0f, 0.0f};
     float length = 0.0f;
     bool found = false;
 };
 
-Axis AxisOf(const Vec& residual, const Vec& row)
+Axis AxisOf(const Vec& residual)
 {
     Axis axis;
     const float length = Length(residual);
-    if (!(length > kDependentRow * Length(row)) || !std::isfinite(length)) return axis;
-    axis.dir = Scaled(residual, 1.0f / length);
+    if (!(length > 0.0f) || !std::isfinite(length)) return axis;
+    axis.dir = Divided(residual, length);
     axis.length = length;
     axis.found = true;
     return axis;
 }
 
+// A shear projection divided by its row's scale; a quotient that overflows makes the row degenerate.
+void NormaliseShears(Axis& axis, float* shears[], int count)
+{
+    if (axis.found) {
+        bool finite = true;
+        for (int i = 0; i < count; ++i) finite = finite && std::isfinite(*shears[i] / axis.length);
+        if (finite) {
+            for (int i = 0; i < count; ++i) *shears[i] = *shears[i] / axis.length;
+            return;
+        }
+        axis = Axis();
+    }
+    for (int i = 0; i < count; ++i) *shears[i] = 0.0f;
+}
+
+// Normalised so that no component exceeds 1 in magnitude, which asin relies on.
+Vec UnitCross(const Vec& a, const Vec& b)
+{
+    const Vec c = Cross(a, b);
+    return Divided(c, Length(c));
+}
+
 // Any unit vector perpendicular to the unit vector a.
 Vec Perpendicular(const Vec& a)
 {
-    const Vec helper = std::fabs(a.x) < 0.9f ? Vec{1.0f, 0.0f, 0.0f} : Vec{0.0f, 1.0f, 0.0f};
-    const Vec c = Cross(a, helper);
-    return Scaled(c, 1.0f / Length(c));
+    return UnitCross(a, std::fabs(a.x) < 0.9f ? Vec{1.0f, 0.0f, 0.0f} : Vec{0.0f, 1.0f, 0.0f});
 }
 
 // Gives the degenerate axes directions that complete a right-handed orthonormal basis.
@@ -93,9 +114,9 @@ void CompleteBasis(Axis& x, Axis& y, Axis& z)
     if (x.found && !y.found && !z.found) { y.dir = Perpendicular(x.dir); y.found = true; }
     if (y.found && !z.found && !x.found) { z.dir = Perpendicular(y.dir); z.found = true; }
     if (z.found && !x.found && !y.found) { x.dir = Perpendicular(z.dir); x.found = true; }
-    if (!x.found) x.dir = Cross(y.dir, z.dir);
-    if (!y.found) y.dir = Cross(z.dir, x.dir);
-    if (!z.found) z.dir = Cross(x.dir, y.dir);
+    if (!x.found) x.dir = UnitCross(y.dir, z.dir);
+    if (!y.found) y.dir = UnitCross(z.dir, x.dir);
+    if (!z.found) z.dir = UnitCross(x.dir, y.dir);
 }
 
 } // namespace
@@ -106,28 +127,28 @@ void decomposeMatrix(const float rows[9], float rotation[3], float scale[3], flo
     const Vec r1 = Row(rows, 1);
     const Vec r2 = Row(rows, 2);
 
-    Axis x = AxisOf(r0, r0);
+    Axis x = AxisOf(r0);
     float hxy = x.found ? SnapSmall(Dot(x.dir, r1)) : 0.0f;
-    Axis y = AxisOf(Minus(r1, hxy, x.dir), r1);
+    Axis y = AxisOf(Minus(r1, hxy, x.dir));
     float hxz = x.found ? SnapSmall(Dot(x.dir, r2)) : 0.0f;
     const Vec r2a = Minus(r2, hxz, x.dir);
     float hyz = y.found ? SnapSmall(Dot(y.dir, r2a)) : 0.0f;
-    Axis z = AxisOf(Minus(r2a, hyz, y.dir), r2);
+    Axis z = AxisOf(Minus(r2a, hyz, y.dir));
 
+    float* yShears[] = {&hxy};
+    NormaliseShears(y, yShears, 1);
+    float* zShears[] = {&hxz, &hyz};
+    NormaliseShears(z, zShears, 2);
     float sx = x.length, sy = y.length, sz = z.length;
-    hxy = y.found ? hxy / sy : 0.0f;
-    hxz = z.found ? hxz / sz : 0.0f;
-    hyz = z.found ? hyz / sz : 0.0f;
     CompleteBasis(x, y, z);
 
     Vec ux = x.dir, uy = y.dir, uz = z.dir;
     if (!(Dot(ux, Cross(uy, uz)) >= 0.0f)) {
         sx = -sx; sy = -sy; sz = -sz;
-        ux = Scaled(ux, -1.0f); uy = Scaled(uy, -1.0f); uz = Scaled(uz, -1.0f);
+        ux = Negated(ux); uy = Negated(uy); uz = Negated(uz);
     }
 
-    // Rounding can push a unit component just past 1; asin would give NaN there.
-    float ry = std::asin(std::fmin(1.0f, std::fmax(-1.0f, -ux.z)));
+    float ry = std::asin(-ux.z);
     float rx = 0.0f;
     float rz = 0.0f;
     if (std::fabs(static_cast<double>(std::cos(ry))) > kGimbalEps) {

@@ -3,6 +3,7 @@
 
 // rows: the three axis rows, row 0 first (points are row vectors). With L the rows (sx, 0, 0),
 // (sy*hxy, sy, 0), (sz*hxz, sz*hyz, sz) and R the rotation with the angles of `rotation`, rows == L x R.
-// A reflection is carried by all three scales. A row that is zero or depends on the rows before it gets
-// scale 0 and contributes no shear; every output stays finite.
+// A reflection is carried by all three scales. A row whose part independent of the rows before it is exactly
+// zero, or whose steps give a value that is not finite (NaN or infinite input, overflow), gets scale 0 and
+// contributes no shear; every output stays finite. Every other input gets the plain Gram-Schmidt results.
 void decomposeMatrix(const float rows[9], float rotation[3], float scale[3], float shear[3]);

@@ -1,5 +1,7 @@
 #include "instancer_parent_tm.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
@@ -64,7 +66,8 @@ void MPInstancerParentTM::getTimeInterval(double* start, double* end)
 void MPInstancerParentTM::resizeThreadTables(VUtils::VRayCore* vray)
 {
     VUtils::VRaySequenceData* sequence = vray ? vray->sequenceData : nullptr;
-    const int threads = sequence ? sequence->numThreads : 0;
+    // A thread without an index uses entry 0, so even a render that reports no threads needs one entry.
+    const int threads = std::max(sequence ? sequence->numThreads : 0, 1);
     recordTable.resize(threads);
     materialTable.resize(threads);
     hasInstanceTable.resize(threads);
@@ -76,12 +79,13 @@ void MPInstancerParentTM::resizeThreadTables(VUtils::VRayCore* vray)
     threadIndexSource = sequence ? sequence->threadIndex : nullptr;
 }
 
-void MPInstancerParentTM::setThreadEntries(InstanceRenderRecord* record, VUtils::VRenderInstance* firstInstance)
+bool MPInstancerParentTM::setThreadEntries(InstanceRenderRecord* record, VUtils::VRenderInstance* firstInstance)
 {
     const int index = threadIndex();
-    if (index < 0) return;
+    if (index < 0) return false;
     recordTable.data[index] = record;
     materialTable.data[index] = record ? record->material : nullptr;
     firstInstanceTable.data[index] = firstInstance;
     hasInstanceTable.data[index] = firstInstance ? 1 : 0;
+    return true;
 }

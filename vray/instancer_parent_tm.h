@@ -65,12 +65,12 @@ public:
     VUtils::VRenderInstance* getFirstInstance() override;
     void getTimeInterval(double* start, double* end) override;
 
-    // Sizes every table to the render's thread count and clears the entries.
+    // Sizes every table to the render's thread count (at least one entry) and clears the entries.
     void resizeThreadTables(VUtils::VRayCore* vray);
     // The calling thread's entry index, or -1 when the thread has none in the sized tables.
     int threadIndex() const;
-    // Writes the calling thread's four entries; a thread without entries writes nothing.
-    void setThreadEntries(InstanceRenderRecord* record, VUtils::VRenderInstance* firstInstance);
+    // Writes the calling thread's four entries; false for a thread without entries, which writes nothing.
+    bool setThreadEntries(InstanceRenderRecord* record, VUtils::VRenderInstance* firstInstance);
 
     PerThreadTable<InstanceRenderRecord*> recordTable;
     PerThreadTable<Mtl*> materialTable;

@@ -1,5 +1,7 @@
 #include "mp_vray_geometry.h"
 
+#include <new>
+
 #include "mp_render_instance.h"
 
 namespace {
@@ -50,7 +52,8 @@ VUtils::VRenderInstance* MPVRayGeometry::newRenderInstance(INode* node, VUtils::
     if (snapshot.valid && !snapshot.renderInstanceCreated && !snapshot.instances.empty() &&
         !snapshot.sources.empty()) {
         snapshot.renderInstanceCreated = true;
-        created = new MPRenderInstance(this, node, vray, renderID, snapshot.instances, snapshot.sources);
+        // Null when the host heap is exhausted; the renderer then renders nothing of this object.
+        created = new (std::nothrow) MPRenderInstance(this, node, vray, renderID, snapshot.instances, snapshot.sources);
     }
 
     VUtils::VRayRenderGlobalContext* context = RunningRenderContext();

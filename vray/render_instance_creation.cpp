@@ -1,4 +1,5 @@
 #include "mp_render_instance.h"
+#include "plugin/debug_log.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void MPRenderInstance::createInstances(TimeValue t, VUtils::VRayCore* core)
     createdInstances.clear();
     createdInstances.reserve(instanceRecords.size());
     const int sourceCount = static_cast<int>(sourceRecords.size());
+    int withoutEntry = 0;
     for (size_t i = 0; i < instanceRecords.size(); ++i) {
         const InstanceRecord& painted = instanceRecords[i];
         const int s = painted.sourceIndex;
@@ -37,7 +39,11 @@ void MPRenderInstance::createInstances(TimeValue t, VUtils::VRayCore* core)
         record.timeStart = t;
         record.timeEnd = t;
 
-        parentTM.setThreadEntries(&record, source.firstInstance);
+        // Created without its entries, the instance would render at the identity with no material.
+        if (!parentTM.setThreadEntries(&record, source.firstInstance)) {
+            ++withoutEntry;
+            continue;
+        }
         const int sourceRenderID = source.node->GetRenderID();
         VUtils::VRenderInstance* ri =
             source.renderObject->newRenderInstance(source.node, core, sourceRenderID, instancerContext);
@@ -55,6 +61,10 @@ void MPRenderInstance::createInstances(TimeValue t, VUtils::VRayCore* core)
         parentTM.setThreadEntries(nullptr, nullptr);
     }
     if (core) core->removeInterface(&parentTM);
+    if (withoutEntry > 0) {
+        DebugLog("VerdigoTool: %d instances skipped at t=%d: the render thread has no parent-transform entry",
+                 withoutEntry, static_cast<int>(t));
+    }
 }
 
 void MPRenderInstance::deleteInstances(VUtils::VRayCore* core)

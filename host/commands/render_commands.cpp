@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "commands/object_commands.h"
+#include "commands/rendered_transforms.h"
+#include "commands/scatter_data.h"
 #include "render/render_driver.h"
 #include "render/render_report.h"
 #include "commands/summary_commands.h"
@@ -41,6 +43,11 @@ void Render(Session& session, RenderState& state, const Command& command)
     RenderDriver driver(session.Core(), setup, state.materials);
     script::Progress("render", 0, times.size());
     state.lastReport = driver.Render(times, [](size_t done, size_t total) { script::Progress("render", done, total); });
+    const RenderReport& report = state.lastReport;
+    if (report.renderInstancesLeft != 0 || report.renderObjectsLeft != 0) {
+        throw script::ScriptError("render: " + std::to_string(report.renderInstancesLeft) + " render instances and " +
+                                  std::to_string(report.renderObjectsLeft) + " render objects still alive at render end");
+    }
     std::string counts;
     for (const FrameReport& frame : state.lastReport.frames) {
         counts += (counts.empty() ? "" : ", ") + std::to_string(frame.instances.size());
@@ -73,6 +80,23 @@ void ExpectRendered(Session& session, RenderState& state, const Command& command
     }
 }
 
+// Every rendered instance of every frame of the last render against the records of NODE's scatter object.
+void ExpectRenderedTransforms(Session& session, const RenderState& state, const Command& command)
+{
+    command.RequireArgCount(1);
+    Object* object = NodeNamed(session, command.Text(0, "node")).GetObjectRef();
+    if (!object) throw script::ScriptError("expect-rendered-transforms: the node has no object");
+    const ScatterData data = ReadScatterData(*object);
+    for (size_t f = 0; f < state.lastReport.frames.size(); ++f) {
+        const std::vector<std::string> problems =
+            RenderedTransformProblems(state.lastReport.frames[f], data, session.Core());
+        if (!problems.empty()) {
+            throw script::ScriptError("frame " + std::to_string(f) + ", " + problems.front() + " (" +
+                                      std::to_string(problems.size()) + " instances wrong)");
+        }
+    }
+}
+
 } // namespace
 
 void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
@@ -83,6 +107,9 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
     registry.Register("expect-rendered",
                       "expect-rendered FRAME COUNT | same-as=LABEL  (instances created in that frame)",
                       [session, state](const Command& c) { ExpectRendered(*session, *state, c); });
+    registry.Register("expect-rendered-transforms",
+                      "expect-rendered-transforms NODE  (every rendered instance is its record under its source's stretch)",
+                      [session, state](const Command& c) { ExpectRenderedTransforms(*session, *state, c); });
     registry.Register("set-material", "set-material NODE MATERIAL", [session, state](const Command& c) {
         c.RequireArgCount(2);
         NodeNamed(*session, c.Text(0, "node")).SetMtl(state->materials.Material(c.Text(1, "material")));

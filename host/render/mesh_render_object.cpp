@@ -4,7 +4,9 @@ namespace {
 
 enum LifecycleCall { kRenderBegin, kFrameBegin, kCompile, kFrameEnd, kRenderEnd };
 
-VUtils::VRayTransform TransformOf(const Matrix3& tm)
+} // namespace
+
+VUtils::VRayTransform VRayTransformOf(const Matrix3& tm)
 {
     VUtils::VRayTransform result;
     VUtils::Vector4f* rows[4] = {&result.axes[0], &result.axes[1], &result.axes[2], &result.offs};
@@ -14,8 +16,6 @@ VUtils::VRayTransform TransformOf(const Matrix3& tm)
     }
     return result;
 }
-
-} // namespace
 
 std::atomic<int> HostMeshRenderInstance::live_{0};
 std::atomic<int> HostMeshRenderObject::live_{0};
@@ -56,7 +56,7 @@ VUtils::VRenderInstance* HostMeshRenderObject::newRenderInstance(INode* node, VU
         ri->fromInstancer = true;
     } else if (node) {
         const TimeValue t = GetCOREInterface() ? GetCOREInterface()->GetTime() : 0;
-        ri->transform = TransformOf(node->GetObjTMAfterWSM(t));
+        ri->transform = VRayTransformOf(node->GetObjTMAfterWSM(t));
         ri->material = node->GetMtl();
     }
     ++created;

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <vraygeom.h>
 
+// A host matrix as the renderer's transform: rows 0 to 2 the axes, row 3 the offset, each fourth lane repeating
+// the third.
+VUtils::VRayTransform VRayTransformOf(const Matrix3& tm);
+
 class HostMeshRenderInstance : public VUtils::VRenderInstance {
 public:
     HostMeshRenderInstance();

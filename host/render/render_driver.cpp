@@ -3,6 +3,7 @@
 #include <map>
 
 #include "render/mesh_render_object.h"
+#include "viewport/host_viewport.h"
 
 namespace {
 
@@ -39,6 +40,21 @@ std::vector<Participant> CollectParticipants(HostCore& core)
     return participants;
 }
 
+// The active viewport's world-to-camera transform: its camera mapping is affine, so the images of the origin
+// and the unit points give its rows.
+Matrix3 ActiveWorldToCamera(HostCore& core)
+{
+    const verdigo::host::HostViewport* viewport = core.Viewports().Active();
+    if (!viewport) return Matrix3(1);
+    const verdigo::host::ViewProjection view(viewport->GetCamera());
+    const Point3 origin = view.ToCamera(Point3(0.0f, 0.0f, 0.0f));
+    Matrix3 worldToCamera(1);
+    const Point3 units[3] = {Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f), Point3(0.0f, 0.0f, 1.0f)};
+    for (int i = 0; i < 3; ++i) worldToCamera.SetRow(i, view.ToCamera(units[i]) - origin);
+    worldToCamera.SetRow(3, origin);
+    return worldToCamera;
+}
+
 } // namespace
 
 RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials)
@@ -52,6 +68,9 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
     VUtils::VRayCore* vray = &setup_.core;
     const TimeValue start = frames.empty() ? core_.GetTime() : frames.front();
     setup_.context.time = start;
+    setup_.SetCamera(ActiveWorldToCamera(core_));
+    const int instancesBefore = VUtils::VRenderInstance::liveCount();
+    const int objectsBefore = HostMeshRenderObject::LiveCount() - setup_.context.KeptCount();
 
     std::vector<Participant> participants = CollectParticipants(core_);
     std::vector<VUtils::VRenderInstance*> all;
@@ -84,6 +103,8 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
         }
         p.renderObject->renderEnd(vray);
     }
+    report.renderInstancesLeft = VUtils::VRenderInstance::liveCount() - instancesBefore;
+    report.renderObjectsLeft = HostMeshRenderObject::LiveCount() - setup_.context.KeptCount() - objectsBefore;
     return report;
 }
 

@@ -27,8 +27,13 @@ struct FrameReport {
 
 struct RenderReport {
     std::vector<FrameReport> frames;
+    // Render instances and source render objects made during the render and not deleted by its end.
+    int renderInstancesLeft = 0;
+    int renderObjectsLeft = 0;
 };
 
+// Renders through the active viewport's camera, as a render of the active view does (the identity camera when
+// there is no viewport).
 class RenderDriver {
 public:
     RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials);

@@ -22,10 +22,15 @@ RenderSetup::RenderSetup(int threads)
     sequence.numThreads = threads;
     core.sequenceData = &sequence;
     core.camera = &camera;
-    const VUtils::Vector4f axes[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}};
-    for (int i = 0; i < 3; ++i) camera.worldToCamera.axes[i] = camera.cameraToWorld.axes[i] = axes[i];
+    SetCamera(Matrix3(1));
     core.addInterface(&instancerContext, 0);
     VUtils::setRenderGlobalContext2(0, &context);
+}
+
+void RenderSetup::SetCamera(const Matrix3& worldToCamera)
+{
+    camera.worldToCamera = VRayTransformOf(worldToCamera);
+    camera.cameraToWorld = VRayTransformOf(Inverse(worldToCamera));
 }
 
 RenderSetup::~RenderSetup()

@@ -17,6 +17,8 @@ public:
     // What the mesh render objects report for getDoesSceneOffset.
     int meshSceneOffset = 1;
     int lookups = 0;
+    // The mesh render objects kept so far.
+    int KeptCount() const { return static_cast<int>(kept_.size()); }
 
 private:
     std::vector<std::unique_ptr<HostMeshRenderObject>> kept_;
@@ -35,6 +37,8 @@ public:
     explicit RenderSetup(int threads);
     ~RenderSetup();
     RenderSetup(const RenderSetup&) = delete;
+    // The frames' camera, given as world-to-camera; the identity until set.
+    void SetCamera(const Matrix3& worldToCamera);
     RenderSetup& operator=(const RenderSetup&) = delete;
 
     VUtils::VRayCore core;

@@ -28,6 +28,11 @@ void QueryInstance(VUtils::VRenderInstance* ri, ShadingSummary& summary)
     }
     // The id names the part's type, as the renderer relies on.
     auto* objectShade = static_cast<VUtils::ObjectShadeInstance*>(plugin->newInterface(VUtils::EXT_OBJECT_SHADE_INSTANCE));
+    // The camera matrices of the frame are inverse to each other.
+    const Point3 objectPoint(1.0f, -2.0f, 3.0f);
+    const Point3 back = (objectPoint * ri->objToCam) * ri->camToObj;
+    const VUtils::Vector4f expected{objectPoint.x, objectPoint.y, objectPoint.z, 0.0f};
+    if (!Near(VUtils::Vector4f{back.x, back.y, back.z, 0.0f}, expected)) ++summary.roundTripMismatches;
     const int count = ri->getNumSubInstances();
     for (int i = 0; i < count; ++i) {
         VUtils::VRenderInstance* sub = ri->getSubInstance(i);

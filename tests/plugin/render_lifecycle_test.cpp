@@ -39,20 +39,25 @@ TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrP
     struct Case {
         const char* name;
         Matrix3 nodeTM;
-        Point3 stretch[3];  // the expected scale-and-shear rows
+        Matrix3 objectOffset;  // the pivot: not part of the node transform, so it must not stretch
+        Point3 stretch[3];     // the expected scale-and-shear rows
     };
     const Case cases[] = {
         {"scale (2, 1, 1), 90 degrees about Z, moved",
-         ScaleMatrix(Point3(2, 1, 1)) * RotateZMatrix(1.5707963f) * TransMatrix(Point3(50, 60, 70)),
+         ScaleMatrix(Point3(2, 1, 1)) * RotateZMatrix(1.5707963f) * TransMatrix(Point3(50, 60, 70)), Matrix3(1),
          {Point3(2, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)}},
-        {"y sheared over x, z scaled 3, rotated about X, moved", ShearedNodeTM(),
+        {"y sheared over x, z scaled 3, rotated about X, moved", ShearedNodeTM(), Matrix3(1),
          {Point3(1, 0, 0), Point3(0.5f, 1, 0), Point3(0, 0, 3)}},
+        {"z scaled 2 under a pivot scaled (3, 1, 1) and moved", ScaleMatrix(Point3(1, 1, 2)),
+         ScaleMatrix(Point3(3, 1, 1)) * TransMatrix(Point3(0, 0, 4)),
+         {Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 2)}},
     };
     InstanceRecord painted;
     painted.tm = RotateZMatrix(0.5f) * ScaleMatrix(Point3(1.5f, 1.5f, 1.5f)) * TransMatrix(Point3(3, 4, 5));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostNode* source = AddSource(L"Stretched", c.nodeTM);
+        source->SetObjectOffset(c.objectOffset);
         source->SetMtl(materials.Material("Bronze"));
         painted.sourceIndex = static_cast<int>(object->sourceHandles.size()) - 1;
         object->instances.assign(1, painted);
@@ -164,6 +169,8 @@ TEST_F(RenderLifecycle, CreatedInstancesReadTheirOwnEntriesWhileTheyBegin)
     MPRenderInstance* ri = NewInstance();
     ri->frameBegin(160, &setup.core);
     ASSERT_EQ(ri->getNumSubInstances(), 2);
+    EXPECT_EQ(setup.core.newInterface(VUtils::VRENDER_PARENT_TRANSFORM4_EXT), nullptr)
+        << "the provider is registered only while instances are created";
     const float offsets[] = {3.0f, 8.0f};
     for (int i = 0; i < 2; ++i) {
         auto* created = static_cast<BeginReadingInstance*>(ri->getSubInstance(i));
@@ -176,6 +183,58 @@ TEST_F(RenderLifecycle, CreatedInstancesReadTheirOwnEntriesWhileTheyBegin)
     }
     EndRender(ri);
     VUtils::setRenderGlobalContext2(0, &setup.context);
+}
+
+// The creating thread must have provider entries, or its instances would render at the identity with no
+// material: a render reporting no threads still has entry 0, and a thread past the tables creates nothing.
+TEST_F(RenderLifecycle, InstancesAreCreatedOnlyWhereTheCreatingThreadHasEntries)
+{
+    struct Case {
+        const char* name;
+        int reportedThreads;
+        unsigned creatingThread;
+        bool created;
+    };
+    const Case cases[] = {
+        {"no threads reported, thread without an index", 0, VUtils::NO_THREAD_INDEX, true},
+        {"no threads reported, thread 0", 0, 0, true},
+        {"thread index past the reported threads", kThreads, kThreads + 3, false},
+    };
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
+    AddPainted(Point3(3, 0, 0), 0);
+    AddPainted(Point3(8, 0, 0), 0);
+    const TimeValue frames[] = {0, 160};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.sequence.numThreads = c.reportedThreads;
+        VUtils::ThreadIndexSource::setCurrentThreadIndex(c.creatingThread);
+        const long mark = LogSize();
+        MPRenderInstance* ri = NewInstance();
+        for (TimeValue t : frames) {
+            ri->frameBegin(t, &setup.core);
+            ASSERT_EQ(ri->getNumSubInstances(), c.created ? 2 : 0);
+            for (int i = 0; i < ri->getNumSubInstances(); ++i) {
+                HostMeshRenderInstance* rendered = HostInstance(ri->getSubInstance(i));
+                EXPECT_EQ(rendered->transform.offs.x, i == 0 ? 3.0f : 8.0f);
+                EXPECT_EQ(rendered->material, materials.Material("Bronze"));
+            }
+            ri->frameEnd(&setup.core);
+        }
+        EndRender(ri);
+        VUtils::ThreadIndexSource::setCurrentThreadIndex(VUtils::NO_THREAD_INDEX);
+        std::vector<std::string> expected;
+        if (!c.created) {
+            for (TimeValue t : frames) {
+                expected.push_back("VerdigoTool: 2 instances skipped at t=" + std::to_string(t) +
+                                   ": the render thread has no parent-transform entry");
+            }
+        }
+        std::vector<std::string> skips;
+        for (const std::string& line : LogLinesSince(mark)) {
+            if (line.find("skipped") != std::string::npos) skips.push_back(line);
+        }
+        EXPECT_EQ(skips, expected);
+    }
 }
 
 TEST_F(RenderLifecycle, OwnedSourceObjectsAreDeletedSharedOnesKept)
@@ -221,17 +280,25 @@ TEST_F(RenderLifecycle, FirstFrameUsesTheObjectsAcquiredAtCreation)
     EndRender(ri);
 }
 
-TEST_F(RenderLifecycle, SourceWithRenderIdZeroGetsAFreshOne)
+TEST_F(RenderLifecycle, OnlyASourceWithRenderIdZeroGetsAFreshOne)
 {
-    HostNode* source = AddSource(L"A");
-    AddPainted(Point3(0, 0, 0), 0);
-    ASSERT_EQ(source->GetRenderID(), 0);
-    MPRenderInstance* ri = NewInstance();
-    ri->frameBegin(0, &setup.core);
-    EXPECT_NE(source->GetRenderID(), 0);
-    EXPECT_EQ(ri->getSubInstance(0)->renderID, source->GetRenderID());
-    EXPECT_EQ(ri->getSubInstanceRenderID(0), source->GetRenderID());
-    EndRender(ri);
+    for (WORD given : {WORD(0), WORD(42)}) {
+        SCOPED_TRACE(given);
+        HostNode* source = AddSource(L"A");
+        source->SetRenderID(given);
+        object->instances.clear();
+        AddPainted(Point3(0, 0, 0), static_cast<int>(object->sourceHandles.size()) - 1);
+        MPRenderInstance* ri = NewInstance();
+        ri->frameBegin(0, &setup.core);
+        if (given == 0) {
+            EXPECT_NE(source->GetRenderID(), 0);
+        } else {
+            EXPECT_EQ(source->GetRenderID(), given);
+        }
+        EXPECT_EQ(ri->getSubInstance(0)->renderID, source->GetRenderID());
+        EXPECT_EQ(ri->getSubInstanceRenderID(0), source->GetRenderID());
+        EndRender(ri);
+    }
 }
 
 TEST_F(RenderLifecycle, NullNodeGivesIdentityTransforms)
@@ -252,6 +319,86 @@ TEST_F(RenderLifecycle, NullNodeGivesIdentityTransforms)
     EXPECT_EQ(ri->mesh, &ri->emptyRenderMesh);
     EXPECT_EQ(ri->instanceFlags & VUtils::RI_FRAME_ACTIVE, VUtils::RI_FRAME_ACTIVE);
     EndRender(ri);
+}
+
+TEST_F(RenderLifecycle, CameraMatricesJoinTheObjectAndTheCamera)
+{
+    const Matrix3 objToWorld = RotateZMatrix(0.7f) * ScaleMatrix(Point3(1, 2, 1)) * TransMatrix(Point3(5, -2, 3));
+    const Matrix3 cameraToWorld = RotateXMatrix(1.1f) * RotateZMatrix(0.3f) * TransMatrix(Point3(10, 20, 30));
+    const Matrix3 worldToCamera = Inverse(cameraToWorld);
+    scatterNode->SetNodeTM(objToWorld);
+    setup.SetCamera(worldToCamera);
+    AddSource(L"A");
+    AddPainted(Point3(0, 0, 0), 0);
+    MPRenderInstance* ri = NewInstance();
+    ri->frameBegin(0, &setup.core);
+    for (const Point3& p : {Point3(0, 0, 0), Point3(1, 2, 3), Point3(-4, 0.5f, 2)}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y << "," << p.z);
+        const Point3 inCamera = (p * objToWorld) * worldToCamera;
+        const Point3 got = p * ri->objToCam;
+        const Point3 back = inCamera * ri->camToObj;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got[k], inCamera[k], 1e-4f) << "object to camera, axis " << k;
+            EXPECT_NEAR(back[k], p[k], 1e-4f) << "camera to object, axis " << k;
+        }
+    }
+    EndRender(ri);
+}
+
+// The frame's source render objects come from the material editor's context in a material-editor render
+// and from the production context otherwise, each falling back to the other when it is missing.
+TEST_F(RenderLifecycle, FrameAsksTheRenderKindsOwnContextFirst)
+{
+    struct Case {
+        const char* name;
+        int materialEditor;
+        bool productionContext;
+        bool editorContext;
+        bool fromEditor;
+    };
+    const Case cases[] = {
+        {"production render", 0, true, true, false},
+        {"material-editor render", 1, true, true, true},
+        {"material-editor render without its context", 1, true, false, false},
+        {"production render without its context", 0, false, true, true},
+    };
+    AddSource(L"A");
+    AddPainted(Point3(0, 0, 0), 0);
+    HostRenderContext editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.sequence.materialEditorRender = c.materialEditor;
+        VUtils::setRenderGlobalContext2(0, c.productionContext ? &setup.context : nullptr);
+        VUtils::setRenderGlobalContext2(1, c.editorContext ? &editor : nullptr);
+        MPRenderInstance* ri = NewInstance();
+        ri->frameBegin(0, &setup.core);  // uses the objects acquired at creation
+        ri->frameEnd(&setup.core);
+        setup.context.lookups = editor.lookups = 0;
+        ri->frameBegin(160, &setup.core);
+        EXPECT_EQ(editor.lookups, c.fromEditor ? 1 : 0);
+        EXPECT_EQ(setup.context.lookups, c.fromEditor ? 0 : 1);
+        EXPECT_EQ(ri->getNumSubInstances(), 1);
+        EndRender(ri);
+    }
+    VUtils::setRenderGlobalContext2(0, &setup.context);
+    VUtils::setRenderGlobalContext2(1, nullptr);
+}
+
+TEST_F(RenderLifecycle, FrameBeginDeletesWhatThePreviousFrameLeft)
+{
+    AddSource(L"A");
+    for (int i = 0; i < 3; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), 0);
+    const int liveObjects = HostMeshRenderObject::LiveCount();
+    const int liveInstances = HostMeshRenderInstance::LiveCount();
+    MPRenderInstance* ri = NewInstance();
+    for (TimeValue t : {0, 160, 320}) {
+        ri->frameBegin(t, &setup.core);  // no frame end in between
+        EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances + 3) << t;
+        EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects + 1) << t;
+    }
+    EndRender(ri);
+    EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
+    EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects);
 }
 
 TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vrayrenderer.h>
@@ -131,11 +132,13 @@ TEST(InstancerParentTM, IndexOutsideTheTablesHasNoEntries)
         SCOPED_TRACE(index);
         VUtils::ThreadIndexSource::setCurrentThreadIndex(index);
         InstanceRenderRecord record = RecordAt(1.0f, 10);
-        provider.setThreadEntries(&record, reinterpret_cast<VUtils::VRenderInstance*>(0x2000));
+        EXPECT_FALSE(provider.setThreadEntries(&record, reinterpret_cast<VUtils::VRenderInstance*>(0x2000)));
         ExpectEmptyAnswers(provider);
     }
     for (int i = 0; i < provider.recordTable.capacity; ++i) {
-        if (i < 8) EXPECT_EQ(provider.recordTable.data[i], nullptr) << i;
+        if (i < 8) {
+            EXPECT_EQ(provider.recordTable.data[i], nullptr) << i;
+        }
     }
 }
 
@@ -145,13 +148,14 @@ TEST(InstancerParentTM, TablesGrowByStepsAndKeepEntries)
         int threads;
         int capacity;
     };
-    const Step steps[] = {{8, 100}, {100, 100}, {101, 200}, {150, 200}, {201, 300}, {120, 300}};
+    // A render that reports no threads (or a nonsense count) still gets entry 0, for the thread without an index.
+    const Step steps[] = {{0, 100}, {-3, 100}, {8, 100}, {100, 100}, {101, 200}, {150, 200}, {201, 300}, {120, 300}};
     MPInstancerParentTM provider;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.threads);
         Sequence sequence(step.threads);
         provider.resizeThreadTables(&sequence.core);
-        EXPECT_EQ(provider.recordTable.count, step.threads);
+        EXPECT_EQ(provider.recordTable.count, std::max(step.threads, 1));
         EXPECT_EQ(provider.materialTable.capacity, step.capacity);
         EXPECT_EQ(provider.hasInstanceTable.capacity, step.capacity);
         EXPECT_EQ(provider.firstInstanceTable.capacity, step.capacity);

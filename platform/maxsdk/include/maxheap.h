@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 class MaxHeapOperators {
 public:
@@ -11,6 +12,12 @@ public:
     static void* operator new[](std::size_t size);
     static void operator delete(void* p) noexcept;
     static void operator delete[](void* p) noexcept;
+    // Nothrow forms: null instead of an exception when the heap is exhausted. The deletes free what a nothrow
+    // new gave when the constructor throws.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new[](std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    static void operator delete[](void* p, const std::nothrow_t&) noexcept;
     // Placement forms: construct in storage the caller owns; nothing is freed.
     static void* operator new(std::size_t size, void* where) noexcept;
     static void* operator new[](std::size_t size, void* where) noexcept;

@@ -15,3 +15,7 @@ void SetParamBlockFactory(ParamBlockFactory factory);
 // Registers the window classes of the custom controls (custcont.h), once; a host does this before it builds any
 // rollup.
 void RegisterCustomControlClasses();
+
+// While set, every allocation from the host heap (MaxHeapOperators) fails as on an exhausted heap: the plain forms
+// throw std::bad_alloc, the nothrow forms give null. For tests of how the plug-in meets allocation failure.
+void SetHostHeapExhausted(bool exhausted);

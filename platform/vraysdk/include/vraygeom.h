@@ -41,8 +41,11 @@ class VRenderObject;
 
 class VRenderInstance : public RenderInstance, public PluginBase {
 public:
-    VRenderInstance() = default;
-    ~VRenderInstance() override = default;
+    VRenderInstance();
+    ~VRenderInstance() override;
+    // Render instances alive in the process, whatever made them: the renderer's own count, which it checks at
+    // render end.
+    static int liveCount();
 
     // Binds the instance to the render object that made it, its node, the core and its render ID.
     virtual int init(VRenderObject* renderObject, INode* node, VRayCore* vray, int renderID);

@@ -1,6 +1,15 @@
+#include <atomic>
 #include <vrayshade.h>
 
 namespace VUtils {
+
+namespace {
+std::atomic<int> liveRenderInstances{0};
+} // namespace
+
+VRenderInstance::VRenderInstance() { ++liveRenderInstances; }
+VRenderInstance::~VRenderInstance() { --liveRenderInstances; }
+int VRenderInstance::liveCount() { return liveRenderInstances; }
 
 int VRenderInstance::init(VRenderObject* owner, INode* instanceNode, VRayCore* core, int id)
 {
