@@ -8,6 +8,7 @@
 // Every fenced block names its language, so that no script hides in an untagged one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -64,7 +65,7 @@ std::vector<Block> FencedBlocks(const std::string& path)
             if (std::regex_match(line, match, fence) && match[2].length() == 0) {
                 open = nullptr;
             } else {
-                open->text += line.substr(std::min(indent, line.find_first_not_of(' '))) + "\n";
+                open->text += line.substr(std::min({indent, line.find_first_not_of(' '), line.size()})) + "\n";
             }
         } else if (std::regex_match(line, match, fence)) {
             blocks.push_back({number, match[2].str(), "", directive});
@@ -180,6 +181,7 @@ void PlayEveryExample(const std::string& relativePath)
             continue;
         }
         ASSERT_LT(i + 1, blocks.size()) << "a failing example without its message";
+        EXPECT_EQ(blocks[i + 1].language, "text") << "a failing example's message is a text block";
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_EQ(run.err, WithoutFinalNewline(blocks[i + 1].text));
     }
