@@ -4,11 +4,17 @@ OUT ?= out/demo
 
 .PHONY: demo test soak release windows windows-check bench fuzz tsan clean
 
-release:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build/release -j $(JOBS)
+# The release build: everything (`make release`), or only the targets a command runs (`--target ...`).
+RELEASE_BUILD = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/release -j $(JOBS)
+# The host, the module and the platform libraries they link: all the demo runs.
+DEMO_TARGETS := verdigo-host VerdigoTool
+BENCH_TARGETS := $(patsubst bench/%.cpp,bench_%,$(wildcard bench/*.cpp))
 
-demo: release
+release:
+	$(RELEASE_BUILD)
+
+demo:
+	$(RELEASE_BUILD) --target $(DEMO_TARGETS)
 	build/release/bin/verdigo-host demo --out $(OUT)
 
 test:
@@ -23,8 +29,9 @@ soak:
 	cmake --build build/test -j $(JOBS) --target verdigo-host VerdigoTool
 	tests/soak/run_soak.sh build/test/bin/verdigo-host build/soak
 
-bench: release
-	@for b in build/release/bin/bench_*; do $$b; done
+bench:
+	$(RELEASE_BUILD) --target $(BENCH_TARGETS)
+	@for b in $(BENCH_TARGETS); do build/release/bin/$$b || exit 1; done
 
 windows:
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null

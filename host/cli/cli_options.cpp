@@ -15,7 +15,7 @@ const char* const kUsage =
     "  verdigo-host info [--module PATH]\n"
     "  verdigo-host run SCRIPT [--out DIR] [--drive-c DIR] [--module PATH]\n"
     "  verdigo-host demo [--out DIR] [--drive-c DIR] [--module PATH] [--script SCRIPT]\n"
-    "  verdigo-host help\n"
+    "  verdigo-host help (or --help, -h)\n"
     "defaults: --out out/session (demo: out/demo), --drive-c OUT/drive_c,\n"
     "          --module VerdigoTool.dlo beside verdigo-host\n";
 
@@ -37,6 +37,8 @@ const std::map<std::string, ModeSyntax>& Modes()
 {
     static const std::map<std::string, ModeSyntax> modes = {
         {"help", {Mode::Help, false, {}}},
+        {"--help", {Mode::Help, false, {}}},
+        {"-h", {Mode::Help, false, {}}},
         {"info", {Mode::Info, false, {"--module"}}},
         {"run", {Mode::Run, true, {"--out", "--drive-c", "--module"}}},
         {"demo", {Mode::Demo, false, {"--out", "--drive-c", "--module", "--script"}}},

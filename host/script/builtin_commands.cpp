@@ -10,7 +10,7 @@ void RegisterBuiltinCommands(CommandRegistry& registry, ScriptRunner& runner, st
         for (const std::string& argument : command.positional) text += (text.empty() ? "" : " ") + argument;
         out << text << std::endl;   // flushed, so it interleaves with stderr in order
     });
-    registry.Register("include", "include FILE", [&runner](const Command& command) {
+    registry.Register(ScriptRunner::kIncludeCommand, std::string(ScriptRunner::kIncludeCommand) + " FILE", [&runner](const Command& command) {
         command.RequireArgCount(1);
         command.RejectUnknownNamed({});
         runner.Include(command, command.Text(0, "file"));

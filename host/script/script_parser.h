@@ -3,10 +3,10 @@
 // Session-script language (full description with examples in LANGUAGE.md beside this file).
 //
 //   # a comment: '#' outside quotes ends the line
-//   node-create box Box01 size=10,10,10      # command, positional and named arguments
-//   echo "Painting \"Box01\" now"            # quoted text; \" and \\ are the only escapes
-//   brush radius=40.5 spacing=2              # numbers as written: 40, -0.5, 1e3
-//   pick C:\temp\scene.vsc                   # unquoted words take backslashes literally
+//   add-box Rock size=14,14,10 color=E04A2A  # command, positional and named arguments
+//   echo "Painting \"Rock\" now"             # quoted text; \" and \\ are the only escapes
+//   add-sphere Bush radius=8.5               # numbers as written: 40, -0.5, 1e3
+//   echo C:\temp\VerdigoTool_debug.log       # unquoted words take backslashes literally
 //   include "common/setup.vds"               # relative to the including file
 //
 // - One command per line; blank lines and comment lines are ignored; tokens are separated by
@@ -19,8 +19,8 @@
 // - Values are text until a handler reads them: as a number ("12", "-0.5", "1e3"; no hex, inf or
 //   nan), an integer, a switch (on/off, true/false, yes/no, 1/0) or a point "x,y,z" written as
 //   one token without spaces.
-// - A file is parsed whole before its first command runs, so a syntax error anywhere stops the
-//   run before anything happens.
+// - A file is parsed whole before its first command runs (see ScriptRunner for what else is checked
+//   up front).
 
 #include <optional>
 #include <string>

@@ -55,37 +55,63 @@ RunResult ScriptRunner::RunString(const std::string& text, const std::string& na
     return Run([&] { RunText(text, name); });
 }
 
-void ScriptRunner::Include(const Command& site, const std::string& path)
+template <class Body>
+void ScriptRunner::EnterInclude(const Command& site, const std::string& path, Body body)
 {
-    if (!running_) throw std::logic_error("include outside a script run");
     if (static_cast<int>(includeSites_.size()) >= kMaxIncludeDepth)
         throw ScriptError("includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
                           " files (does a file include itself?)");
     const std::string resolved = site.PathBesideScript(path);
     const std::string text = ReadScript(resolved);
     includeSites_.emplace_back(site.file, site.line);
-    RunText(text, resolved);
+    body(Parse(text, resolved));
     includeSites_.pop_back();
+}
+
+void ScriptRunner::Include(const Command& site, const std::string& path)
+{
+    if (!running_) throw std::logic_error("include outside a script run");
+    EnterInclude(site, path, [this](const std::vector<Command>& commands) {
+        for (const Command& command : commands) Execute(command);
+    });
 }
 
 void ScriptRunner::RunText(const std::string& text, const std::string& file)
 {
-    std::vector<Command> commands;
+    const std::vector<Command> commands = Parse(text, file);
+    CheckBeforeRunning(commands);
+    for (const Command& command : commands) Execute(command);
+}
+
+std::vector<Command> ScriptRunner::Parse(const std::string& text, const std::string& file) const
+{
     try {
-        commands = ParseScript(text, file);
+        return ParseScript(text, file);
     } catch (const LocatedError& error) {
         throw RunFailure{error.what() + IncludeTrail()};
     }
-    for (const Command& command : commands) Execute(command);
+}
+
+// A mistyped command name or a missing included file is found before the first command changes anything.
+// Only an include that the include command itself would accept is followed; any other shape fails when it runs.
+void ScriptRunner::CheckBeforeRunning(const std::vector<Command>& commands)
+{
+    for (const Command& command : commands) {
+        if (!registry_.Find(command.name)) FailUnknownCommand(command);
+        if (command.name != kIncludeCommand || command.ArgCount() != 1 || !command.named.empty()) continue;
+        try {
+            EnterInclude(command, command.positional[0],
+                         [this](const std::vector<Command>& included) { CheckBeforeRunning(included); });
+        } catch (const std::exception& error) {
+            Fail(command, error.what());
+        }
+    }
 }
 
 void ScriptRunner::Execute(const Command& command)
 {
     const CommandInfo* info = registry_.Find(command.name);
-    if (!info) {
-        const std::string nearest = registry_.Nearest(command.name);
-        Fail(command, "unknown command " + command.name + (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
-    }
+    if (!info) FailUnknownCommand(command);
     try {
         info->handler(command);
         for (const auto& check : afterEachCommand_) check();
@@ -101,6 +127,12 @@ void ScriptRunner::Execute(const Command& command)
 void ScriptRunner::Fail(const Command& command, const std::string& reason) const
 {
     throw RunFailure{LocatedError(command.file, command.line, reason).what() + IncludeTrail()};
+}
+
+void ScriptRunner::FailUnknownCommand(const Command& command) const
+{
+    const std::string nearest = registry_.Nearest(command.name);
+    Fail(command, "unknown command " + command.name + (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
 }
 
 std::string ScriptRunner::IncludeTrail() const

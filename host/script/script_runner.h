@@ -16,12 +16,14 @@ struct RunResult {
     std::string error;
 };
 
-// Runs session scripts against a registry. Stops at the first failing line: a syntax error, an
-// unknown command (the message names the nearest known one), or any exception a handler throws.
-// Never exits the process; the caller decides what a failure means.
+// Runs session scripts against a registry. Before the first command runs, the script and every file it includes are
+// read and parsed and each command name is looked up, so a syntax error, an unknown command (the message names the
+// nearest known one) or an include that cannot be read stops the run before anything happened. After that the run
+// stops at the first line whose handler throws. Never exits the process; the caller decides what a failure means.
 class ScriptRunner {
 public:
     static constexpr int kMaxIncludeDepth = 16;
+    static constexpr const char* kIncludeCommand = "include";
 
     explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
 
@@ -40,8 +42,14 @@ public:
 private:
     template <class Body>
     RunResult Run(Body body);
+    // Reads the file that `site` includes and hands its commands to `body` one include level deeper.
+    template <class Body>
+    void EnterInclude(const Command& site, const std::string& path, Body body);
     void RunText(const std::string& text, const std::string& file);
+    std::vector<Command> Parse(const std::string& text, const std::string& file) const;
+    void CheckBeforeRunning(const std::vector<Command>& commands);
     void Execute(const Command& command);
+    [[noreturn]] void FailUnknownCommand(const Command& command) const;
     [[noreturn]] void Fail(const Command& command, const std::string& reason) const;
     std::string IncludeTrail() const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/session_folders.h"
+#include "host_process.h"
 #include "script_test_folder.h"
 
 using namespace verdigo::cli;
@@ -25,6 +26,8 @@ TEST(HostCommandLine, FillsOptionsAndDefaults)
         SessionOptions expected;
     } cases[] = {
         {{"help"}, Mode::Help, {"", "out/session", "out/session/drive_c", kDefaultModule}},
+        {{"--help"}, Mode::Help, {"", "out/session", "out/session/drive_c", kDefaultModule}},
+        {{"-h"}, Mode::Help, {"", "out/session", "out/session/drive_c", kDefaultModule}},
         {{"info"}, Mode::Info, {"", "out/session", "out/session/drive_c", kDefaultModule}},
         {{"info", "--module", "m.dlo"}, Mode::Info, {"", "out/session", "out/session/drive_c", "m.dlo"}},
         {{"run", "s.vds"}, Mode::Run, {"s.vds", "out/session", "out/session/drive_c", kDefaultModule}},
@@ -54,7 +57,8 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
     } cases[] = {
         {{}, "no command given"},
         {{"paint"}, "unknown command paint"},
-        {{"--help"}, "unknown command --help"},
+        {{"--version"}, "unknown command --version"},
+        {{"--help", "run"}, "unexpected argument run"},
         {{"run"}, "run needs a script"},
         {{"run", "a", "b"}, "unexpected argument b"},
         {{"help", "x"}, "unexpected argument x"},
@@ -72,6 +76,23 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
             EXPECT_EQ(std::string(error.what()), row.reason);
         }
     }
+}
+
+TEST(HostCommandLine, HelpPrintsTheUsageAndSucceeds)
+{
+    for (const char* option : {"help", "--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ScriptTestFolder folder;
+        const HostRun run = RunHost(option, folder.Path(""));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("\n  echo TEXT...\n"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+    const ScriptTestFolder folder;
+    const HostRun run = RunHost("--hlep", folder.Path(""));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("verdigo-host: unknown command --hlep\nusage:\n", 0), 0u) << run.err;
 }
 
 TEST(HostCommandLine, SessionFoldersIncludeTheDebugLogFolder)

@@ -53,14 +53,14 @@ TEST_F(ScriptRunnerTest, StopsAtTheFailingLineAndSaysWhere)
         std::vector<std::string> notesRun;
     } cases[] = {
         {"note a\nfail broken\nnote c", "t.vds:2: broken", {"a"}},
-        {"note a\n\n# c\nnoet x\nnote d", "t.vds:4: unknown command noet (nearest known: note)", {"a"}},
+        // Every line is parsed and every command name looked up before the first line runs.
+        {"note a\n\n# c\nnoet x\nnote d", "t.vds:4: unknown command noet (nearest known: note)", {}},
         {"note a\nnotes 3", "t.vds:2: expected note count = 3, got 1", {"a"}},
         {"note a\nnotes many", R"(t.vds:2: notes: argument 1 (count): expected an integer, got "many")", {"a"}},
         {"boom", "t.vds:1: boom went off", {}},
         {"odd", "t.vds:1: odd: failed with an exception of unknown type", {}},
         {"echo x=1", "t.vds:1: echo: unknown argument x= (takes no named arguments)", {}},
         {"note", "t.vds:1: note: missing argument 1", {}},
-        // The whole file is read first: a syntax error means nothing runs.
         {"note a\nnote \"open", "t.vds:2: unterminated string starting at column 6", {}},
     };
     for (const auto& row : cases) {
@@ -111,10 +111,45 @@ TEST_F(ScriptRunnerTest, ErrorInAnIncludedFileNamesItAndEveryIncludeSite)
 TEST_F(ScriptRunnerTest, SyntaxErrorInAnIncludedFileNamesItsLine)
 {
     const ScriptTestFolder folder;
-    const std::string main = folder.Write("main.vds", "include part.vds\n");
+    const std::string main = folder.Write("main.vds", "note main\ninclude part.vds\n");
     const std::string part = folder.Write("part.vds", "note a\nnote \"open\n");
     EXPECT_EQ(runner.RunFile(main).error,
-              part + ":2: unterminated string starting at column 6\n  included from " + main + ":1");
+              part + ":2: unterminated string starting at column 6\n  included from " + main + ":2");
+    EXPECT_TRUE(notes.empty());
+}
+
+// Included files are read and their command names looked up before the first line of the run; an include line
+// that the include command would refuse is left to fail when it runs.
+TEST_F(ScriptRunnerTest, IncludedFilesAreCheckedBeforeAnythingRuns)
+{
+    const ScriptTestFolder folder;
+    const std::string inner = folder.Write("sub/inner.vds", "note inner\nnoet typo\n");
+    folder.Write("sub/part.vds", "note part\ninclude inner.vds\n");
+    const std::string part = folder.Path("sub/part.vds");
+    const struct {
+        const char* script;
+        std::string error;
+        std::vector<std::string> notesRun;
+    } cases[] = {
+        {"note a\ninclude sub/part.vds\nnote b",
+         inner + ":2: unknown command noet (nearest known: note)\n  included from " + part + ":2\n  included from " +
+             folder.Path("main.vds") + ":2",
+         {}},
+        {"note a\ninclude sub/absent.vds", "main.vds:2: cannot open script " + folder.Path("sub/absent.vds"), {}},
+        {"note a\ninclude sub/absent.vds b", "main.vds:2: include: takes 1 argument, got 2", {"a"}},
+        {"note a\ninclude sub/absent.vds x=1", "main.vds:2: include: unknown argument x= (takes no named arguments)",
+         {"a"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        notes.clear();
+        const std::string main = folder.Write("main.vds", row.script);
+        std::string error = runner.RunFile(main).error;
+        // Messages about the main script name it by the path it was run with.
+        if (error.rfind(main, 0) == 0) error = "main.vds" + error.substr(main.size());
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(notes, row.notesRun);
+    }
 }
 
 TEST_F(ScriptRunnerTest, MissingFilesAreReported)
@@ -134,7 +169,7 @@ TEST_F(ScriptRunnerTest, IncludeDepthIsBounded)
     std::string trail;
     for (int i = 0; i < ScriptRunner::kMaxIncludeDepth; ++i) trail += site;
     EXPECT_EQ(result.error, self + ":2: includes nested deeper than 16 files (does a file include itself?)" + trail);
-    EXPECT_EQ(notes.size(), static_cast<std::size_t>(ScriptRunner::kMaxIncludeDepth + 1));
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST_F(ScriptRunnerTest, RunnerStartsAfreshAfterAFailure)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// What verdigo-host of this build printed and returned when run as a user runs it from a shell.
+struct HostRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `verdigo-host ARGS` in `folder`, which also takes the captured streams. ARGS go through the shell as written.
+inline HostRun RunHost(const std::string& args, const std::string& folder)
+{
+    const auto read = [&](const char* name) {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const std::string command = "cd '" + folder + "' && '" + VERDIGO_BIN_DIR + "/verdigo-host' " + args +
+                                " >host_stdout.txt 2>host_stderr.txt";
+    const int raw = std::system(command.c_str());
+    HostRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = read("host_stdout.txt");
+    run.err = read("host_stderr.txt");
+    return run;
+}
