@@ -148,7 +148,9 @@ void decomposeMatrix(const float rows[9], float rotation[3], float scale[3], flo
         ux = Negated(ux); uy = Negated(uy); uz = Negated(uz);
     }
 
-    float ry = std::asin(-ux.z);
+    // A unit row's component can still round past 1 (the square root of a subnormal square comes out short);
+    // asin would give NaN there.
+    float ry = std::asin(std::fmin(1.0f, std::fmax(-1.0f, -ux.z)));
     float rx = 0.0f;
     float rz = 0.0f;
     if (std::fabs(static_cast<double>(std::cos(ry))) > kGimbalEps) {

@@ -250,13 +250,17 @@ const StepsCase kStepsCases[] = {
     {"infinity in x", {kInf, 0, 0, 0, 1, 0, 0, 0, 1}, 0, false},
     {"minus infinity in y", {1, 0, 0, 0, -kInf, 0, 0, 0, 1}, 1, false},
     {"infinity in z", {1, 0, 0, 0, 1, 0, 0, 0, kInf}, 2, false},
+    // Regular, but the square root of a subnormal square is a little short: the unit row's z rounds past 1.
+    {"x tiny and along z", {0, 0, 9.52158297e-20f, 0, 1, 0, -1, 0, 0}, -1, true},
 };
 
 TEST(DecomposeMatrix, GivesTheWrittenStepsBitForBitAndStaysFiniteWhereTheyFail)
 {
     for (const StepsCase& c : kStepsCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(!AllFinite(ReferenceSteps(c.rows)), c.degenerateAxis >= 0) << "the case is not what its row says";
+        if (c.degenerateAxis >= 0) {
+            EXPECT_FALSE(AllFinite(ReferenceSteps(c.rows))) << "the case is not what its row says";
+        }
         ExpectStepsOrFiniteGuard(c.rows, c.degenerateRebuilds);
         if (c.degenerateAxis >= 0) {
             EXPECT_EQ(Decompose(c.rows).scale[c.degenerateAxis], 0.0f);
