@@ -231,6 +231,7 @@ TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ReceivedMessages().clear();
         const HWND window = RecordingWindow(nullptr, 600, 50, 100, 100, c.doubleClicks);
         const DWORD before = c.step == kDefaultStep ? 0 : Win32SetInputTimeStep(c.step);
         Click(c.first, spot);
