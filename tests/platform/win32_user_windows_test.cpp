@@ -180,12 +180,12 @@ bool IsPressOrDoubleClick(UINT message)
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
 
-// What the presses of the window arrived as, in order.
-std::vector<UINT> PressesOf(HWND window)
+// What the presses arrived as, in order, whatever window took them.
+std::vector<UINT> Presses()
 {
     std::vector<UINT> presses;
     for (const Received& r : ReceivedMessages()) {
-        if (r.window == window && IsPressOrDoubleClick(r.message)) presses.push_back(r.message);
+        if (IsPressOrDoubleClick(r.message)) presses.push_back(r.message);
     }
     return presses;
 }
@@ -207,7 +207,8 @@ const DWORD kDefaultStep = 0;
 
 TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
 {
-    const POINT spot{650, 100};
+    // Near the right edge of the window, with another that takes double clicks just beside it.
+    const POINT spot{698, 100};
     const struct {
         const char* name;
         bool doubleClicks;  // the window's class has CS_DBLCLKS
@@ -223,9 +224,10 @@ TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
         {"500 ms apart", true, 250, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
         {"502 ms apart", true, 251, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
         {"at the default pace", true, kDefaultStep, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
-        {"2 pixels off both ways", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {2, -2}, WM_LBUTTONDBLCLK},
-        {"3 pixels to the right", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {3, 0}, WM_LBUTTONDOWN},
+        {"2 pixels off both ways", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-2, 2}, WM_LBUTTONDBLCLK},
+        {"3 pixels to the left", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-3, 0}, WM_LBUTTONDOWN},
         {"3 pixels up", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, -3}, WM_LBUTTONDOWN},
+        {"2 pixels on, in the window beside", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {2, 0}, WM_LBUTTONDOWN},
         {"another button", true, 100, WM_LBUTTONDOWN, WM_RBUTTONDOWN, {0, 0}, WM_RBUTTONDOWN},
         {"a class without CS_DBLCLKS", false, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
     };
@@ -233,13 +235,15 @@ TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
         SCOPED_TRACE(c.name);
         ReceivedMessages().clear();
         const HWND window = RecordingWindow(nullptr, 600, 50, 100, 100, c.doubleClicks);
+        const HWND beside = RecordingWindow(nullptr, 700, 50, 100, 100, true);
         const DWORD before = c.step == kDefaultStep ? 0 : Win32SetInputTimeStep(c.step);
         Click(c.first, spot);
         Click(c.second, POINT{spot.x + c.moved.x, spot.y + c.moved.y});
         if (c.step != kDefaultStep) Win32SetInputTimeStep(before);
         Pump();
-        EXPECT_EQ(PressesOf(window), (std::vector<UINT>{c.first, c.arrives}));
+        EXPECT_EQ(Presses(), (std::vector<UINT>{c.first, c.arrives}));
         DestroyWindow(window);
+        DestroyWindow(beside);
         // A slow move, so that no press of this row pairs with the next row's.
         Win32InjectMouse(WM_MOUSEMOVE, spot, 0);
         Pump();
@@ -261,8 +265,7 @@ TEST_F(Win32Windows, ADoubleClickPairsNoFurtherAndMessageTimesFollowTheStep)
         }
     }
     Win32SetInputTimeStep(before);
-    EXPECT_EQ(PressesOf(window),
-              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_EQ(Presses(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
     ASSERT_EQ(times.size(), 8u);
     for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 100u);
     EXPECT_FALSE(Win32InjectMouse(WM_LBUTTONDBLCLK, spot, 0)) << "no hardware sends a double click";
