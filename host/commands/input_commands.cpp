@@ -5,6 +5,9 @@
 #include <cctype>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/script_geometry.h"
 #include "script/expect.h"
@@ -19,6 +22,32 @@ using script::Command;
 
 const char* const kRollup = "rollup";
 const char* const kRollupEdit = "rollup-edit";
+// A mouse message carries each client coordinate, and the wheel its delta, in 16 signed bits.
+const long long kSmallestMouseValue = -32768;
+const long long kLargestMouseValue = 32767;
+// One drag line injects at most repeat * (steps + 3) events.
+const int kMostDragSteps = 10000;
+const int kMostDragStrokes = 100;
+// The most milliseconds `input-step` may put between two events (an hour).
+const int kLongestInputStep = 3600000;
+// How far apart a double click's events come: well within the system's double-click time.
+const DWORD kDoubleClickStep = 50;
+
+// The command's argument error unless least <= value <= most; `text` is the argument as written.
+void RequireWithin(const Command& c, const std::string& label, long long value, long long least, long long most,
+                   const std::string& text)
+{
+    if (value >= least && value <= most) return;
+    throw script::ScriptError(c.name + ": " + label + ": expected an integer from " + std::to_string(least) +
+                              " to " + std::to_string(most) + ", got \"" + text + "\"");
+}
+
+int NamedIntWithin(const Command& c, const char* key, int fallback, long long least, long long most)
+{
+    const int value = c.NamedInt(key, fallback);
+    RequireWithin(c, std::string("argument ") + key + "=", value, least, most, c.NamedText(key, ""));
+    return value;
+}
 
 // A window that input can aim at: a viewport by name, the open rollup (the stand-in while none is open) or the
 // stand-in's edit control.
@@ -39,26 +68,50 @@ Target TargetNamed(Session& session, const std::string& name)
     return Target{viewport->Window(), viewport};
 }
 
+// A window point that a mouse message can carry, from coordinates computed in a wider type.
+IPoint2 MouseWindowPoint(const Command& c, long long x, long long y)
+{
+    const auto fits = [](long long v) { return v >= kSmallestMouseValue && v <= kLargestMouseValue; };
+    if (!fits(x) || !fits(y)) {
+        throw script::ScriptError(c.name + ": the window point " + std::to_string(x) + "," + std::to_string(y) +
+                                  " lies beyond what a mouse message carries (" +
+                                  std::to_string(kSmallestMouseValue) + " to " + std::to_string(kLargestMouseValue) +
+                                  ")");
+    }
+    return IPoint2(static_cast<int>(x), static_cast<int>(y));
+}
+
 IPoint2 WorldToWindow(const Command& c, const Target& target, const Point3& world)
 {
     IPoint2 window;
     if (!target.viewport) throw script::ScriptError(c.name + ": world points need a viewport");
     if (!target.viewport->MapWorldToScreen(world, window)) {
-        throw script::ScriptError(c.name + ": the world point lies behind the camera");
+        throw script::ScriptError(c.name + ": the world point lies behind the camera or has no window point");
     }
-    return window;
+    return MouseWindowPoint(c, window.x, window.y);
 }
 
+// How far each stroke of a drag moves on from the one before: world units for world points, pixels otherwise.
+struct StrokeOffset {
+    Point3 world;
+    long long x = 0;
+    long long y = 0;
+};
+
 // The window point given as argument `index` (X,Y) or, for a viewport, as the named world point `worldKey`; moved
-// by `shift`, in world units for a world point and in pixels (x, y) for a window point.
-IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char* worldKey, const Point3& shift = {})
+// on by `strokes` times `offset`.
+IPoint2 PointOf(const Command& c, const Target& target, size_t index, const char* worldKey,
+                const StrokeOffset& offset = {}, int strokes = 0)
 {
-    if (c.HasNamed(worldKey)) return WorldToWindow(c, target, ToPoint3(c.NamedPoint(worldKey, {})) + shift);
+    if (c.HasNamed(worldKey)) {
+        const Point3 world = ToPoint3(c.NamedPoint(worldKey, {})) + offset.world * static_cast<float>(strokes);
+        return WorldToWindow(c, target, world);
+    }
     if (c.ArgCount() <= index) {
         throw script::ScriptError(c.name + ": give a window point X,Y or " + worldKey + "=X,Y,Z");
     }
     const IPoint2 window = WindowPoint(c, index);
-    return IPoint2(window.x + static_cast<int>(shift.x), window.y + static_cast<int>(shift.y));
+    return MouseWindowPoint(c, window.x + offset.x * strokes, window.y + offset.y * strokes);
 }
 
 void InjectMouse(const Target& target, UINT message, IPoint2 window, short wheelDelta = 0)
@@ -72,15 +125,14 @@ void InjectMouse(const Target& target, UINT message, IPoint2 window, short wheel
 struct ButtonMessages {
     UINT down;
     UINT up;
-    UINT doubleClick;
 };
 
 ButtonMessages ButtonOf(const Command& c)
 {
     const std::string button = c.NamedText("button", "left");
-    if (button == "left") return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
-    if (button == "right") return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
-    if (button == "middle") return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+    if (button == "left") return {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    if (button == "right") return {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    if (button == "middle") return {WM_MBUTTONDOWN, WM_MBUTTONUP};
     throw script::ScriptError(c.name + ": button is left, right or middle, not " + button);
 }
 
@@ -137,9 +189,10 @@ void Wheel(Session& session, const Command& c)
     c.RejectUnknownNamed({"at", "delta", "with"});
     const Target target = TargetNamed(session, c.Text(0, "target"));
     const IPoint2 window = PointOf(c, target, 1, "at");
+    const int delta = NamedIntWithin(c, "delta", WHEEL_DELTA, kSmallestMouseValue, kLargestMouseValue);
     const std::vector<UINT> modifiers = ModifiersOf(c);
     for (UINT key : modifiers) InjectKey(key, true);
-    InjectMouse(target, WM_MOUSEWHEEL, window, static_cast<short>(c.NamedInt("delta", WHEEL_DELTA)));
+    InjectMouse(target, WM_MOUSEWHEEL, window, static_cast<short>(delta));
     for (auto key = modifiers.rbegin(); key != modifiers.rend(); ++key) InjectKey(*key, false);
 }
 
@@ -152,12 +205,18 @@ void MouseButton(Session& session, const Command& c, Press press)
     const Target target = TargetNamed(session, c.Text(0, "target"));
     const IPoint2 window = PointOf(c, target, 1, "at");
     const ButtonMessages button = ButtonOf(c);
+    if (press == Press::DoubleClick) {
+        // Two clicks quick enough for the system to make the second press a double click.
+        const DWORD pace = Win32SetInputTimeStep(kDoubleClickStep);
+        for (int click = 0; click < 2; ++click) {
+            InjectMouse(target, button.down, window);
+            InjectMouse(target, button.up, window);
+        }
+        Win32SetInputTimeStep(pace);
+        return;
+    }
     if (press != Press::Up) InjectMouse(target, button.down, window);
     if (press != Press::Down) InjectMouse(target, button.up, window);
-    if (press == Press::DoubleClick) {
-        InjectMouse(target, button.doubleClick, window);
-        InjectMouse(target, button.up, window);
-    }
 }
 
 void MouseMove(Session& session, const Command& c)
@@ -168,6 +227,27 @@ void MouseMove(Session& session, const Command& c)
     InjectMouse(target, WM_MOUSEMOVE, PointOf(c, target, 1, "at"));
 }
 
+// `offset=`: X,Y,Z world units for a drag between world points, X,Y pixels for one between window points.
+StrokeOffset OffsetOf(const Command& c)
+{
+    StrokeOffset offset;
+    if (!c.HasNamed("offset")) return offset;
+    if (c.HasNamed("from")) {
+        offset.world = ToPoint3(c.NamedPoint("offset", {}));
+    } else {
+        const IPoint2 pixels = WindowPoint(c, c.NamedText("offset", ""));
+        offset.x = pixels.x;
+        offset.y = pixels.y;
+    }
+    return offset;
+}
+
+// The coordinate `step` steps of `steps` from `from` to `to`, computed wide enough for any int ends.
+int Between(int from, int to, int step, int steps)
+{
+    return static_cast<int>(from + (static_cast<long long>(to) - from) * step / steps);
+}
+
 // Press at the start, moves in equal steps, release at the end; `repeat=N` makes N such strokes, each moved on by
 // `offset=` from the one before (a free move takes the cursor to the next start).
 void MouseDrag(Session& session, const Command& c)
@@ -175,24 +255,35 @@ void MouseDrag(Session& session, const Command& c)
     c.RequireArgCount(1, 3);
     c.RejectUnknownNamed({"from", "to", "steps", "button", "repeat", "offset"});
     const Target target = TargetNamed(session, c.Text(0, "target"));
-    const int steps = c.NamedInt("steps", 10);
-    if (steps < 1) throw script::ScriptError(c.name + ": steps must be at least 1");
-    const int strokes = c.NamedInt("repeat", 1);
-    if (strokes < 1) throw script::ScriptError(c.name + ": repeat must be at least 1");
-    const Point3 offset = ToPoint3(c.NamedPoint("offset", {}));
+    const int steps = NamedIntWithin(c, "steps", 10, 1, kMostDragSteps);
+    const int strokes = NamedIntWithin(c, "repeat", 1, 1, kMostDragStrokes);
+    const StrokeOffset offset = OffsetOf(c);
     const ButtonMessages button = ButtonOf(c);
+    // Every point first, so that a stroke that cannot be made fails the line before any input.
+    std::vector<std::pair<IPoint2, IPoint2>> ends;
     for (int stroke = 0; stroke < strokes; ++stroke) {
-        const Point3 shift = offset * static_cast<float>(stroke);
-        const IPoint2 from = PointOf(c, target, 1, "from", shift);
-        const IPoint2 to = PointOf(c, target, c.HasNamed("from") ? 1 : 2, "to", shift);
+        const IPoint2 from = PointOf(c, target, 1, "from", offset, stroke);
+        ends.emplace_back(from, PointOf(c, target, c.HasNamed("from") ? 1 : 2, "to", offset, stroke));
+    }
+    for (const auto& [from, to] : ends) {
         InjectMouse(target, WM_MOUSEMOVE, from);
         InjectMouse(target, button.down, from);
         for (int step = 1; step <= steps; ++step) {
-            const IPoint2 at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps);
-            InjectMouse(target, WM_MOUSEMOVE, at);
+            InjectMouse(target, WM_MOUSEMOVE,
+                        IPoint2(Between(from.x, to.x, step, steps), Between(from.y, to.y, step, steps)));
         }
         InjectMouse(target, button.up, to);
     }
+}
+
+// From now on each input event comes this many milliseconds after the one before.
+void InputStep(const Command& c)
+{
+    c.RequireArgCount(1);
+    c.RejectUnknownNamed({});
+    const int step = c.Int(0, "milliseconds");
+    RequireWithin(c, "argument 1 (milliseconds)", step, 0, kLongestInputStep, c.Text(0));
+    Win32SetInputTimeStep(static_cast<DWORD>(step));
 }
 
 void Key(const Command& c, bool down, bool up)
@@ -294,9 +385,11 @@ void RegisterInputCommands(script::CommandRegistry& registry, Session* session)
                       [session](const Command& c) { MouseButton(*session, c, Press::Click); });
     registry.Register("mouse-dblclick", "mouse-dblclick TARGET X,Y | at=X,Y,Z [button=..]",
                       [session](const Command& c) { MouseButton(*session, c, Press::DoubleClick); });
+    registry.Register("input-step", "input-step MILLISECONDS  (between input events; 1000 at the start)",
+                      [](const Command& c) { InputStep(c); });
     registry.Register("mouse-drag",
-                      "mouse-drag TARGET X1,Y1 X2,Y2 | from=X,Y,Z to=X,Y,Z [steps=N] [button=..] "
-                      "[repeat=N offset=X,Y,Z]",
+                      "mouse-drag TARGET X1,Y1 X2,Y2 [offset=X,Y] | from=X,Y,Z to=X,Y,Z [offset=X,Y,Z] [steps=N] "
+                      "[button=..] [repeat=N]",
                       [session](const Command& c) { MouseDrag(*session, c); });
     registry.Register("wheel", "wheel TARGET X,Y | at=X,Y,Z [delta=D] [with=alt+ctrl+shift]",
                       [session](const Command& c) { Wheel(*session, c); });

@@ -1,21 +1,24 @@
 #include "commands/script_geometry.h"
 
-#include <stdexcept>
+#include <optional>
 
 #include "script/script_error.h"
+#include "script/value_parsing.h"
 
 namespace verdigo::host {
 
+IPoint2 WindowPoint(const script::Command& c, const std::string& text)
+{
+    const size_t comma = text.find(',');
+    const std::optional<int> x = comma == std::string::npos ? std::nullopt : script::ParseInt(text.substr(0, comma));
+    const std::optional<int> y = comma == std::string::npos ? std::nullopt : script::ParseInt(text.substr(comma + 1));
+    if (!x || !y) throw script::ScriptError(c.name + ": expected a window point X,Y, got \"" + text + "\"");
+    return IPoint2(*x, *y);
+}
+
 IPoint2 WindowPoint(const script::Command& c, size_t index)
 {
-    const std::string text = c.Text(index, "window point");
-    const size_t comma = text.find(',');
-    try {
-        if (comma == std::string::npos) throw std::invalid_argument(text);
-        return IPoint2(std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1)));
-    } catch (const std::exception&) {
-        throw script::ScriptError(c.name + ": expected a window point X,Y, got \"" + text + "\"");
-    }
+    return WindowPoint(c, c.Text(index, "window point"));
 }
 
 } // namespace verdigo::host

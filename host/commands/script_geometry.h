@@ -11,7 +11,9 @@ inline Point3 ToPoint3(const script::ScriptPoint& p)
     return Point3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
 }
 
-// "X,Y" as a window point in pixels; a ScriptError names the command otherwise.
+// "X,Y" (two integers) as a window point in pixels, from the text or the command's argument `index`; a
+// ScriptError names the command otherwise.
+IPoint2 WindowPoint(const script::Command& c, const std::string& text);
 IPoint2 WindowPoint(const script::Command& c, size_t index);
 
 } // namespace verdigo::host

@@ -7,6 +7,8 @@ namespace verdigo::host {
 
 namespace {
 const float kParallelToPlane = 1e-6f;
+// Window points a world point may map to: well inside int (a float just below 2^31 still rounds into it).
+const float kLargestWindowCoordinate = 1e9f;
 } // namespace
 
 void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
@@ -44,6 +46,8 @@ bool HostViewport::MapWorldToScreen(const Point3& world, IPoint2& window) const
     const Point3 c = projection_.ToCamera(world);
     if (!projection_.Visible(c)) return false;
     const Point3 w = projection_.ToWindow(c);
+    const auto fits = [](float v) { return std::fabs(v) < kLargestWindowCoordinate; };
+    if (!fits(w.x) || !fits(w.y)) return false;
     window.x = static_cast<int>(std::lround(w.x));
     window.y = static_cast<int>(std::lround(w.y));
     return true;

@@ -61,7 +61,7 @@ public:
     std::vector<INode*> NodesUnder(INode* root, TimeValue t, IPoint2 point);
 
     // The window point where the world point shows (the inverse of MapScreenToWorldRay); false for a point behind
-    // a perspective camera.
+    // a perspective camera and for one whose window point is not a finite int.
     bool MapWorldToScreen(const Point3& world, IPoint2& window) const;
 
     void Close() { alive_ = false; }

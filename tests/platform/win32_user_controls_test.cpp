@@ -99,6 +99,17 @@ TEST_F(Win32Controls, ButtonsClickByTheirStyleAndTellTheirParent)
     }
 }
 
+TEST_F(Win32Controls, AQuickSecondClickClicksAgain)
+{
+    const HWND button = Control(L"BUTTON", BS_AUTOCHECKBOX, 8, 10, 10);
+    const DWORD pace = Win32SetInputTimeStep(100);
+    Click(button);
+    Click(button);
+    Win32SetInputTimeStep(pace);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 8), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(Notifications(8), (std::vector<int>{BN_CLICKED, BN_CLICKED}));
+}
+
 TEST_F(Win32Controls, APressReleasedOutsideTheButtonIsNoClick)
 {
     const HWND button = Control(L"BUTTON", BS_AUTOCHECKBOX, 7, 10, 10);

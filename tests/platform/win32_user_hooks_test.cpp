@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win32_user_support.h"
 
@@ -151,24 +153,26 @@ TEST_F(Win32Hooks, MouseRecordCarriesScreenPointWindowAndWheelDelta)
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(ReceivedMessages().back().wParam), -240);
 }
 
-TEST_F(Win32Hooks, PeekingWithoutRemovingShowsHooksNoRemoveAndCannotDiscard)
+// A peek shows the hooks HC_NOREMOVE; what a hook discards then is gone from the queue, as when it is taken.
+TEST_F(Win32Hooks, PeekingShowsHooksNoRemoveAndWhatTheyDiscardIsGone)
 {
-    static int codes[4];
-    static int count;
-    count = 0;
-    const HOOKPROC swallow = [](int code, WPARAM, LPARAM) -> LRESULT {
-        codes[count++ % 4] = code;
-        return 1;
+    static std::vector<std::pair<int, LONG>> seen;  // hook code, the move's x
+    seen.clear();
+    const HOOKPROC discardAtFive = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const LONG x = reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->pt.x;
+        seen.emplace_back(code, x);
+        return x == 5 ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
     };
-    handles[0] = SetWindowsHookExW(WH_MOUSE, swallow, nullptr, GetCurrentThreadId());
+    handles[0] = SetWindowsHookExW(WH_MOUSE, discardAtFive, nullptr, GetCurrentThreadId());
     Win32InjectMouse(WM_MOUSEMOVE, POINT{5, 5}, 0);
+    Win32InjectMouse(WM_MOUSEMOVE, POINT{7, 7}, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_MOUSEMOVE));
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "the removing retrieval is discarded";
-    ASSERT_EQ(count, 2);
-    EXPECT_EQ(codes[0], HC_NOREMOVE);
-    EXPECT_EQ(codes[1], HC_ACTION);
+    EXPECT_EQ(msg.pt.x, 7) << "the discarded move is gone; the peek shows the next one";
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.pt.x, 7);
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, LONG>>{{HC_NOREMOVE, 5}, {HC_NOREMOVE, 7}, {HC_ACTION, 7}}));
 }
 
 TEST(Win32HookInstallation, RefusesWhatThisPlatformCannotHook)
@@ -239,6 +243,45 @@ TEST_F(Win32Hooks, KeyStateFollowsRetrievalWhileAsyncStateFollowsTheHardware)
     Pump();
     EXPECT_TRUE(shiftInHook);
     EXPECT_FALSE(down(GetKeyState(VK_SHIFT)));
+}
+
+// Key messages name Shift, Ctrl and Alt by their generic keys, as Windows sends them; the side shows in the key
+// state only.
+TEST_F(Win32Hooks, SidedModifiersArriveAsTheirGenericKeys)
+{
+    static WPARAM keyInHook;
+    static bool keyDownInHook;
+    static UINT pressed;
+    const HOOKPROC record = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        keyInHook = wParam;
+        keyDownInHook = GetKeyState(static_cast<int>(pressed)) < 0;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    };
+    handles[0] = SetWindowsHookExW(WH_KEYBOARD, record, nullptr, GetCurrentThreadId());
+    SetFocus(window);
+    const struct {
+        UINT key;
+        bool system;  // Alt goes as a system key
+        WPARAM sent;
+    } cases[] = {
+        {VK_LSHIFT, false, VK_SHIFT},    {VK_RSHIFT, false, VK_SHIFT},  {VK_LCONTROL, false, VK_CONTROL},
+        {VK_RCONTROL, false, VK_CONTROL}, {VK_LMENU, true, VK_MENU},     {VK_RMENU, true, VK_MENU},
+        {VK_SHIFT, false, VK_SHIFT},     {'A', false, 'A'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        pressed = c.key;
+        ReceivedMessages().clear();
+        Win32InjectKey(c.system ? WM_SYSKEYDOWN : WM_KEYDOWN, c.key);
+        Pump();
+        EXPECT_EQ(keyInHook, c.sent);
+        EXPECT_TRUE(keyDownInHook) << "the key itself is down in the key state";
+        ASSERT_EQ(ReceivedMessages().size(), 1u);
+        EXPECT_EQ(ReceivedMessages()[0].wParam, c.sent);
+        Win32InjectKey(c.system ? WM_SYSKEYUP : WM_KEYUP, c.key);
+        Pump();
+        EXPECT_EQ(keyInHook, c.sent) << "the release too";
+    }
 }
 
 TEST_F(Win32Hooks, KeyReleaseFlagsAndToggleBit)

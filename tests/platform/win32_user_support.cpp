@@ -5,6 +5,7 @@ namespace win32_user_test {
 namespace {
 
 const wchar_t* const kRecordingClass = L"Win32UserTestRecorder";
+const wchar_t* const kDoubleClickRecordingClass = L"Win32UserTestDoubleClickRecorder";
 
 LRESULT CALLBACK RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -20,17 +21,21 @@ std::vector<Received>& ReceivedMessages()
     return received;
 }
 
-HWND RecordingWindow(HWND parent, int x, int y, int width, int height)
+HWND RecordingWindow(HWND parent, int x, int y, int width, int height, bool doubleClicks)
 {
     static const bool registered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = RecordingProcedure;
         windowClass.lpszClassName = kRecordingClass;
-        return RegisterClassW(&windowClass) != 0;
+        const bool plain = RegisterClassW(&windowClass) != 0;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpszClassName = kDoubleClickRecordingClass;
+        return plain && RegisterClassW(&windowClass) != 0;
     }();
     (void)registered;
     const DWORD style = WS_VISIBLE | (parent ? WS_CHILD : 0);
-    return CreateWindowExW(0, kRecordingClass, L"", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, doubleClicks ? kDoubleClickRecordingClass : kRecordingClass, L"", style, x, y, width,
+                           height, parent, nullptr, nullptr, nullptr);
 }
 
 int Pump()

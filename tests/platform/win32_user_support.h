@@ -17,8 +17,9 @@ struct Received {
 
 // Every message that windows of the recording class received, in order.
 std::vector<Received>& ReceivedMessages();
-// A visible window of the recording class (WS_CHILD when it has a parent).
-HWND RecordingWindow(HWND parent, int x, int y, int width, int height);
+// A visible window of the recording class (WS_CHILD when it has a parent); with doubleClicks, of its twin class
+// with CS_DBLCLKS.
+HWND RecordingWindow(HWND parent, int x, int y, int width, int height, bool doubleClicks = false);
 // Dispatches what waits in the calling thread's queue; returns how many messages it dispatched.
 int Pump();
 // Releases every button and key the tests may have left down, and drops queued messages.

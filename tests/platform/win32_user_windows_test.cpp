@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "win32_user_support.h"
 
@@ -171,6 +172,105 @@ TEST_F(Win32Windows, MouseInputReachesTheWindowUnderTheCursorInClientCoordinates
     EXPECT_EQ(r.wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON));
     EXPECT_FALSE(Win32InjectMouse(WM_LBUTTONUP, POINT{-5, -5}, 0)) << "no window there";
     EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0) << "the button is up anyway";
+}
+
+bool IsPressOrDoubleClick(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+// What the presses arrived as, in order, whatever window took them.
+std::vector<UINT> Presses()
+{
+    std::vector<UINT> presses;
+    for (const Received& r : ReceivedMessages()) {
+        if (IsPressOrDoubleClick(r.message)) presses.push_back(r.message);
+    }
+    return presses;
+}
+
+UINT ReleaseOf(UINT press)
+{
+    return press == WM_LBUTTONDOWN ? WM_LBUTTONUP : press == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_MBUTTONUP;
+}
+
+// Pressed and released at the point.
+void Click(UINT press, POINT at)
+{
+    Win32InjectMouse(press, at, 0);
+    Win32InjectMouse(ReleaseOf(press), at, 0);
+}
+
+// A row that leaves the input clock at its default step.
+const DWORD kDefaultStep = 0;
+
+TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
+{
+    // Near the right edge of the window, with another that takes double clicks just beside it.
+    const POINT spot{698, 100};
+    const struct {
+        const char* name;
+        bool doubleClicks;  // the window's class has CS_DBLCLKS
+        DWORD step;         // milliseconds from one event to the next; two events from press to press
+        UINT first;
+        UINT second;
+        POINT moved;  // from the first press to the second
+        UINT arrives;  // what the second press arrives as
+    } cases[] = {
+        {"quick and still", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
+        {"right button", true, 100, WM_RBUTTONDOWN, WM_RBUTTONDOWN, {0, 0}, WM_RBUTTONDBLCLK},
+        {"middle button", true, 100, WM_MBUTTONDOWN, WM_MBUTTONDOWN, {0, 0}, WM_MBUTTONDBLCLK},
+        {"500 ms apart", true, 250, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
+        {"502 ms apart", true, 251, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
+        {"at the default pace", true, kDefaultStep, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
+        {"2 pixels off both ways", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-2, 2}, WM_LBUTTONDBLCLK},
+        {"3 pixels to the left", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-3, 0}, WM_LBUTTONDOWN},
+        {"3 pixels up", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, -3}, WM_LBUTTONDOWN},
+        {"2 pixels on, in the window beside", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {2, 0}, WM_LBUTTONDOWN},
+        {"another button", true, 100, WM_LBUTTONDOWN, WM_RBUTTONDOWN, {0, 0}, WM_RBUTTONDOWN},
+        {"a class without CS_DBLCLKS", false, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceivedMessages().clear();
+        const HWND window = RecordingWindow(nullptr, 600, 50, 100, 100, c.doubleClicks);
+        const HWND beside = RecordingWindow(nullptr, 700, 50, 100, 100, true);
+        const DWORD before = c.step == kDefaultStep ? 0 : Win32SetInputTimeStep(c.step);
+        Click(c.first, spot);
+        Click(c.second, POINT{spot.x + c.moved.x, spot.y + c.moved.y});
+        if (c.step != kDefaultStep) Win32SetInputTimeStep(before);
+        Pump();
+        EXPECT_EQ(Presses(), (std::vector<UINT>{c.first, c.arrives}));
+        DestroyWindow(window);
+        DestroyWindow(beside);
+        // A slow move, so that no press of this row pairs with the next row's.
+        Win32InjectMouse(WM_MOUSEMOVE, spot, 0);
+        Pump();
+    }
+}
+
+TEST_F(Win32Windows, ADoubleClickPairsNoFurtherAndMessageTimesFollowTheStep)
+{
+    const HWND window = RecordingWindow(nullptr, 600, 50, 100, 100, true);
+    const POINT spot{650, 100};
+    const DWORD before = Win32SetInputTimeStep(100);
+    std::vector<DWORD> times;
+    for (int i = 0; i < 4; ++i) {
+        Click(WM_LBUTTONDOWN, spot);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            times.push_back(msg.time);
+            DispatchMessageW(&msg);
+        }
+    }
+    Win32SetInputTimeStep(before);
+    EXPECT_EQ(Presses(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    ASSERT_EQ(times.size(), 8u);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 100u);
+    EXPECT_FALSE(Win32InjectMouse(WM_LBUTTONDBLCLK, spot, 0)) << "no hardware sends a double click";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    DestroyWindow(window);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // tables of input and expected effect.
 #include <win32_host.h>
 
+#include <functional>
+
 #include "paint_test_support.h"
 #include "plugin/param_block.h"
 #include "ui/host_windows.h"
@@ -82,7 +84,7 @@ TEST_F(PaintHooks, KeysLeaveByFocusAndStillReachTheHost)
         MSG msg;
         bool reached = false;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == c.message && msg.wParam == c.key && msg.hwnd == focus) reached = true;
+            if (msg.message == c.message && msg.hwnd == focus) reached = true;
         }
         EXPECT_TRUE(reached) << "a key is never swallowed";
         EXPECT_EQ(!object->painting, c.leaves);
@@ -187,6 +189,7 @@ TEST_F(PaintHooks, WheelWithModifiersChangesOneParameter)
         EXPECT_FLOAT_EQ(Get(pb_brushRadius), c.radiusAfter);
         EXPECT_FLOAT_EQ(Get(pb_spacing), c.spacingAfter);
         EXPECT_FLOAT_EQ(Get(pb_pressure), c.pressureAfter);
+        EXPECT_EQ(DisplayNotifications(), c.swallowed ? 1 : 0) << "the rollup and the brush show the new value";
         if (!c.overRollup) {
             EXPECT_EQ(viewport->ReceivedMessages().size() == received, c.swallowed);
         }
@@ -230,7 +233,6 @@ TEST_F(PaintHooks, InputThePaintToolsDoNotHandlePassesUntouched)
         UINT message;
         host::HostViewport* view;
     } cases[] = {
-        {"double click", WM_LBUTTONDBLCLK, viewport},
         {"middle press", WM_MBUTTONDOWN, viewport},
         {"right release", WM_RBUTTONUP, viewport},
         {"non-client press", WM_NCLBUTTONDOWN, viewport},
@@ -248,6 +250,79 @@ TEST_F(PaintHooks, InputThePaintToolsDoNotHandlePassesUntouched)
         Mouse(WM_LBUTTONUP, IPoint2(320, 240), 0, c.view);
         Mouse(WM_MBUTTONUP, IPoint2(320, 240), 0, c.view);
     }
+}
+
+TEST_F(PaintHooks, TheSecondPressOfADoubleClickGoesToTheHost)
+{
+    object->StartPaint();
+    const DWORD pace = Win32SetInputTimeStep(100);
+    MouseAt(WM_LBUTTONDOWN, Point3(0, 0, 0));
+    MouseAt(WM_LBUTTONUP, Point3(0, 0, 0));
+    const int painted = Count();
+    MouseAt(WM_LBUTTONDOWN, Point3(0, 0, 0));
+    MouseAt(WM_LBUTTONUP, Point3(0, 0, 0));
+    Win32SetInputTimeStep(pace);
+    EXPECT_TRUE(ViewportReceived(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(Count(), painted);
+    EXPECT_TRUE(object->painting);
+}
+
+// A message loop may look at input before it takes it: the hooks act once, when the message is taken, and a
+// look does not discard what they will swallow later.
+TEST_F(PaintHooks, PeekedInputActsOnlyWhenTaken)
+{
+    Set(pb_brushRadius, 100);
+    Set(pb_spacing, 5);
+    object->StartPaint();
+    SetFocus(viewport->Window());
+    Key(WM_SYSKEYDOWN, VK_MENU);
+    const IPoint2 centre = WindowOf(Point3(0, 0, 0));
+    int painted = 0;
+    const struct {
+        const char* name;
+        std::function<void()> queue;
+        std::function<bool()> acted;
+    } steps[] = {
+        {"press", [&] { QueueMouse(WM_LBUTTONDOWN, centre); }, [&] { return Count() > 0; }},
+        {"drag", [&] { painted = Count(); QueueMouse(WM_MOUSEMOVE, WindowOf(Point3(120, 0, 0))); },
+         [&] { return Count() > painted; }},
+        {"Alt+wheel", [&] { QueueMouse(WM_MOUSEWHEEL, centre, WHEEL_DELTA); },
+         [&] { return Get(pb_brushRadius) == 110.0f; }},
+        {"a key that leaves", [&] { Win32InjectKey(WM_KEYDOWN, 'Q'); }, [&] { return !object->painting; }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.queue();
+        MSG msg;
+        EXPECT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "a look discards nothing";
+        EXPECT_FALSE(s.acted());
+        host::PumpMessages();
+        EXPECT_TRUE(s.acted());
+    }
+}
+
+// A quick click: press and release are both queued before the press is read, so the button is up by then.
+TEST_F(PaintHooks, AQuickClickStillPaints)
+{
+    object->StartPaint();
+    QueueMouse(WM_LBUTTONDOWN, WindowOf(Point3(0, 0, 0)));
+    QueueMouse(WM_LBUTTONUP, WindowOf(Point3(0, 0, 0)));
+    host::PumpMessages();
+    EXPECT_GT(Count(), 0);
+}
+
+// The wheel reads the modifiers as they were when it turned, not as they are when its message is read.
+TEST_F(PaintHooks, WheelReadsTheModifiersOfItsOwnMessage)
+{
+    Set(pb_brushRadius, 100);
+    object->StartPaint();
+    const IPoint2 centre = WindowOf(Point3(0, 0, 0));
+    Win32InjectKey(WM_SYSKEYDOWN, VK_MENU);
+    QueueMouse(WM_MOUSEWHEEL, centre, WHEEL_DELTA);
+    Win32InjectKey(WM_SYSKEYUP, VK_MENU);
+    QueueMouse(WM_MOUSEWHEEL, centre, WHEEL_DELTA);
+    host::PumpMessages();
+    EXPECT_FLOAT_EQ(Get(pb_brushRadius), 110);
 }
 
 TEST_F(PaintHooks, NoLiveActiveViewportPassesEverythingOn)

@@ -138,6 +138,50 @@ TEST_F(PaintMouseProc, BrushFollowsTheCursorAndFallsBackOntoTheGround)
     EXPECT_NEAR(object->brushPos.x, 300, 1e-3);
     EXPECT_NEAR(object->brushPos.z, 0, 1e-3) << "the ray's meeting with z = 0";
     EXPECT_EQ(object->brushNormal, Point3(0, 0, 1));
+
+    // A level perspective view: above the horizon the ray climbs away from z = 0, and the brush stays in sight a
+    // fixed way along it, facing back.
+    host::Camera level;
+    level.position = Point3(0, -300, 50);
+    level.target = Point3(0, 0, 50);
+    viewport = &core.Viewports().Add("Level", level);
+    core.Viewports().Activate(*viewport);
+    const IPoint2 sky(320, 60);
+    Ray ray;
+    viewport->MapScreenToWorldRay(static_cast<float>(sky.x), static_cast<float>(sky.y), ray);
+    ASSERT_GT(ray.dir.z, 0.0f);
+    Proc(MOUSE_FREEMOVE, 0, sky);
+    EXPECT_FALSE(object->onSurf);
+    EXPECT_TRUE(object->brushVisible);
+    const Point3 expected = ray.p + ray.dir * 200.0f;
+    EXPECT_NEAR(Length(object->brushPos - expected), 0.0f, 1e-3f);
+    EXPECT_NEAR(Length(object->brushNormal + Normalize(ray.dir)), 0.0f, 1e-5f);
+}
+
+// The brush follows the cursor: every handled message ends with one display notification and one redraw.
+TEST_F(PaintMouseProc, HandledMessagesRedrawTheBrush)
+{
+    const struct {
+        const char* event;
+        int msg;
+        int flags;
+        int redraws;
+    } steps[] = {
+        {"free move", MOUSE_FREEMOVE, 0, 1},
+        {"press", MOUSE_POINT, kLeft, 1},
+        {"drag", MOUSE_MOVE, kLeft, 1},
+        {"release", MOUSE_MOVE, 0, 1},
+        {"right click, after the stop's own two", MOUSE_PROPCLICK, 0, 3},
+    };
+    object->StartErase();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.event);
+        objectNode->ClearNotifications();
+        const int redraws = core.RedrawCount();
+        Proc(s.msg, s.flags, WindowOf(kOrigin));
+        EXPECT_EQ(DisplayNotifications(), 1);
+        EXPECT_EQ(core.RedrawCount() - redraws, s.redraws);
+    }
 }
 
 TEST_F(PaintMouseProc, CursorOutsideTheViewportIgnoresPressesAndDrags)

@@ -79,10 +79,15 @@ IPoint2 PaintTest::WindowOf(const Point3& world, host::HostViewport* view)
 
 void PaintTest::Mouse(UINT message, IPoint2 window, short wheelDelta, host::HostViewport* view)
 {
+    QueueMouse(message, window, wheelDelta, view);
+    host::PumpMessages();
+}
+
+void PaintTest::QueueMouse(UINT message, IPoint2 window, short wheelDelta, host::HostViewport* view)
+{
     POINT screen{window.x, window.y};
     ClientToScreen((view ? view : viewport)->Window(), &screen);
     Win32InjectMouse(message, screen, wheelDelta);
-    host::PumpMessages();
 }
 
 void PaintTest::Key(UINT message, UINT virtualKey)
@@ -102,6 +107,14 @@ int PaintTest::Proc(int msg, int flags, IPoint2 window)
 {
     PlaceCursor(window);
     return MouseProc().proc(viewport->Window(), msg, 0, flags, window);
+}
+
+int PaintTest::DisplayNotifications() const
+{
+    const std::vector<RecordedNotification>& all = objectNode->Notifications();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const RecordedNotification& n) {
+        return n.partId == PART_DISPLAY && n.message == REFMSG_CHANGE;
+    }));
 }
 
 bool PaintTest::HasLogLine(long mark, const std::string& line)

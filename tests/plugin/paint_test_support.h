@@ -27,6 +27,8 @@ protected:
     IPoint2 WindowOf(const Point3& world, host::HostViewport* view = nullptr);
     // A mouse message at a window point of the viewport, then the message loop runs.
     void Mouse(UINT message, IPoint2 window, short wheelDelta = 0, host::HostViewport* view = nullptr);
+    // The same message only queued: the buttons and the cursor change, nothing reads it yet.
+    void QueueMouse(UINT message, IPoint2 window, short wheelDelta = 0, host::HostViewport* view = nullptr);
     void MouseAt(UINT message, const Point3& world) { Mouse(message, WindowOf(world)); }
     // A key message for the focus window, then the message loop runs.
     void Key(UINT message, UINT virtualKey);
@@ -36,6 +38,8 @@ protected:
     int Proc(int msg, int flags, IPoint2 window);
     MPaintMouseProc& MouseProc() { return object->paintCommandMode->mouseProc; }
     int Count() const { return static_cast<int>(object->instances.size()); }
+    // The object's display-change notifications since its node's record was last cleared.
+    int DisplayNotifications() const;
     bool HasLogLine(long mark, const std::string& line);
     bool ViewportReceived(UINT message, host::HostViewport* view = nullptr);
 

@@ -94,7 +94,7 @@ TEST_F(ResourceCommands, RepeatedDragsMoveOnByTheOffset)
         const char* drag;
         POINT last;
     } cases[] = {
-        {"Pixels", "10,10 50,10 steps=4 repeat=3 offset=0,20,0", {50, 50}},
+        {"Pixels", "10,10 50,10 steps=4 repeat=3 offset=0,20", {50, 50}},
         {"World", "from=-100,0,0 to=100,0,0 steps=4 repeat=3 offset=0,-50,0", {420, 340}},
     };
     for (const auto& row : cases) {
@@ -112,8 +112,46 @@ TEST_F(ResourceCommands, RepeatedDragsMoveOnByTheOffset)
         EXPECT_EQ(cursor.x, expected.x);
         EXPECT_EQ(cursor.y, expected.y);
     }
-    const script::RunResult none = Run("viewport V\nmouse-drag V 1,1 5,5 repeat=0");
-    EXPECT_EQ(none.error, "s.vds:2: mouse-drag: repeat must be at least 1");
+}
+
+// Input lines whose numbers no mouse or wheel message can carry, or whose work has no bound, fail before any input.
+TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
+{
+    ASSERT_TRUE(Run("viewport V").ok);
+    const std::string beyond = " lies beyond what a mouse message carries (-32768 to 32767)";
+    const struct {
+        const char* line;
+        std::string error;
+    } cases[] = {
+        {"mouse-drag V 1,1 5,5 repeat=0",
+         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got "0")"},
+        {"mouse-drag V 1,1 5,5 repeat=101",
+         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got "101")"},
+        {"mouse-drag V 1,1 5,5 steps=2000000000",
+         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got "2000000000")"},
+        {"mouse-drag V 1,1 5,5 steps=0",
+         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got "0")"},
+        {"mouse-drag V 0,0 2147483647,2147483647", "mouse-drag: the window point 2147483647,2147483647" + beyond},
+        {"mouse-drag V -2147483648,0 10,0", "mouse-drag: the window point -2147483648,0" + beyond},
+        {"mouse-drag V 0,0 10,0 repeat=3 offset=0,20000", "mouse-drag: the window point 0,40000" + beyond},
+        {"mouse-drag V 1,1 5,5 repeat=2 offset=0,20,0", R"(mouse-drag: expected a window point X,Y, got "0,20,0")"},
+        {"mouse-drag V from=0,0,0 to=1,0,0 offset=0,20",
+         R"(mouse-drag: argument offset=: expected a point x,y,z, got "0,20")"},
+        {"mouse-drag V from=1e30,0,0 to=0,0,0",
+         "mouse-drag: the world point lies behind the camera or has no window point"},
+        {"mouse-click V 40000,10", "mouse-click: the window point 40000,10" + beyond},
+        {"wheel V 10,10 delta=2147483647",
+         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got "2147483647")"},
+        {"wheel V 10,10 delta=-32769",
+         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got "-32769")"},
+        {"input-step -1",
+         R"(input-step: argument 1 (milliseconds): expected an integer from 0 to 3600000, got "-1")"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(Run(row.line).error, "s.vds:1: " + row.error);
+    }
+    EXPECT_TRUE(session.Core().Viewports().Find("V")->ReceivedMessages().empty());
 }
 
 } // namespace

@@ -14,12 +14,21 @@ WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
 // queued for the thread of the window under the point (client messages: of the window holding the capture, if
 // any): client messages with client coordinates and MK_ flags,
 // the wheel and non-client messages with screen coordinates (the wheel's delta in the high word of wParam).
-// The caller decides what a double click is (WM_LBUTTONDBLCLK for the second press). FALSE when no window lies
-// under the point; the cursor and buttons change anyway.
+// A client press becomes its double-click message (WM_LBUTTONDBLCLK ...) when the window's class has CS_DBLCLKS
+// and the press before was of the same button for the same window, at most 500 ms earlier by the message times
+// and at most 2 pixels away in x and in y; a double click pairs no further. The client double-click messages
+// themselves are refused (ERROR_INVALID_PARAMETER), as no hardware sends them. FALSE when no window lies under
+// the point; the cursor and buttons change anyway.
 WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDelta);
 // A key press (WM_KEYDOWN, WM_SYSKEYDOWN) or release (WM_KEYUP, WM_SYSKEYUP): the key state changes at once and
-// the message is queued for the focus window, or, with no focus, for the calling thread with no window.
+// the message is queued for the focus window, or, with no focus, for the calling thread with no window. A sided
+// Shift, Ctrl or Alt (VK_LSHIFT ... VK_RMENU) goes as its generic key (VK_SHIFT, VK_CONTROL, VK_MENU) in wParam,
+// as Windows sends it; the side shows only in the key state.
 WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey);
+// Injected input carries its message time (MSG.time, milliseconds) from an input clock that moves on by a step
+// before each mouse or key event: 1000 ms unless the host sets another, so that separate presses make a double
+// click only when the host makes them quick. Returns the step before.
+WINBASEAPI DWORD Win32SetInputTimeStep(DWORD milliseconds);
 // How many hooks of the type (WH_MOUSE, WH_KEYBOARD) are installed for the thread.
 WINBASEAPI int Win32HookCount(int hookType, DWORD threadId);
 

@@ -87,7 +87,7 @@ WINBASEAPI void PostQuitMessage(int exitCode);
 // takes only its own). Returns 0 for WM_QUIT, -1 for an invalid window, else non-zero.
 WINBASEAPI BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 // As GetMessageW without waiting: FALSE when no message matches. Without PM_REMOVE the message stays queued and
-// the hooks see it with HC_NOREMOVE; they cannot discard it then.
+// the hooks see it with HC_NOREMOVE; one that returns non-zero discards it even then (it leaves the queue).
 WINBASEAPI BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Calls the message's window procedure and returns its result; thread messages (no window) give 0.
 WINBASEAPI LRESULT DispatchMessageW(const MSG* message);

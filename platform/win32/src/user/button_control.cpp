@@ -110,6 +110,9 @@ LRESULT CALLBACK ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case BM_CLICK:
         Click(handle, *window);
         return 0;
+    // The second press of a double click presses the button again, as for every style without BS_NOTIFY save
+    // BS_RADIOBUTTON (which the rollup does not use).
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
         if (type == BS_GROUPBOX) return 0;
         Buttons()[handle].pressed = true;

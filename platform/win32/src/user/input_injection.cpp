@@ -2,8 +2,9 @@
 #include <win32_host.h>
 #include <windows.h>
 
-#include <chrono>
+#include <mutex>
 
+#include "double_click.h"
 #include "input_state.h"
 #include "message_queue.h"
 #include "window_registry.h"
@@ -12,11 +13,17 @@ namespace win32_user {
 
 namespace {
 
-DWORD MessageTime()
+// The input clock: each event moves it on by the step, so that the host decides how quick its input is.
+const DWORD kDefaultInputTimeStep = 1000;
+std::mutex clockMutex;
+DWORD inputTime = 0;
+DWORD inputTimeStep = kDefaultInputTimeStep;
+
+DWORD NextMessageTime()
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    std::lock_guard<std::mutex> lock(clockMutex);
+    inputTime += inputTimeStep;
+    return inputTime;
 }
 
 // The button that a mouse message presses (down) or releases, or 0.
@@ -24,7 +31,6 @@ UINT ButtonOf(UINT message, bool& down)
 {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         down = true;
@@ -34,7 +40,6 @@ UINT ButtonOf(UINT message, bool& down)
         down = false;
         return VK_LBUTTON;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
         down = true;
         return VK_RBUTTON;
@@ -43,7 +48,6 @@ UINT ButtonOf(UINT message, bool& down)
         down = false;
         return VK_RBUTTON;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
     case WM_NCMBUTTONDOWN:
         down = true;
         return VK_MBUTTON;
@@ -70,6 +74,18 @@ bool IsNonClient(UINT message)
     return message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP;
 }
 
+// Double clicks in the client area come from the system's pairing of presses, never from the hardware.
+bool IsClientDoubleClick(UINT message)
+{
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+// Windows names Shift, Ctrl and Alt by their generic keys in key messages; the side shows in the key state only.
+UINT MessageKey(UINT virtualKey)
+{
+    return virtualKey >= VK_LSHIFT && virtualKey <= VK_RMENU ? VK_SHIFT + (virtualKey - VK_LSHIFT) / 2 : virtualKey;
+}
+
 bool IsKeyRelease(UINT message)
 {
     return message == WM_KEYUP || message == WM_SYSKEYUP;
@@ -84,10 +100,11 @@ using namespace win32_user;
 WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDelta)
 {
     const bool client = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
-    if (!client && !IsNonClient(message)) {
+    if ((!client && !IsNonClient(message)) || IsClientDoubleClick(message)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const DWORD time = NextMessageTime();
     SetCursor(screenPoint);
     bool down = false;
     if (const UINT button = ButtonOf(message, down)) SetPhysicalKey(button, down);
@@ -100,7 +117,7 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
     queued.input = true;
     queued.keys = PhysicalKeys();
     queued.hitTest = client ? HTCLIENT : HTCAPTION;
-    queued.msg = MSG{target, message, 0, 0, MessageTime(), screenPoint};
+    queued.msg = MSG{target, PairPress(message, target, time, screenPoint), 0, 0, time, screenPoint};
     if (message == WM_MOUSEWHEEL) {
         queued.mouseData = static_cast<DWORD>(static_cast<WORD>(wheelDelta)) << 16;
         queued.msg.wParam = MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(wheelDelta));
@@ -139,7 +156,15 @@ WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey)
     QueuedMessage queued;
     queued.input = true;
     queued.keys = PhysicalKeys();
-    queued.msg = MSG{focus, message, virtualKey, flags, MessageTime(), Cursor()};
+    queued.msg = MSG{focus, message, MessageKey(virtualKey), flags, NextMessageTime(), Cursor()};
     Enqueue(window ? window->thread : GetCurrentThreadId(), queued);
     return TRUE;
+}
+
+WINBASEAPI DWORD Win32SetInputTimeStep(DWORD milliseconds)
+{
+    std::lock_guard<std::mutex> lock(clockMutex);
+    const DWORD before = inputTimeStep;
+    inputTimeStep = milliseconds;
+    return before;
 }

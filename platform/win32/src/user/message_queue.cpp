@@ -17,6 +17,7 @@ namespace {
 std::mutex queueMutex;
 std::condition_variable posted;
 std::map<DWORD, std::deque<QueuedMessage>> queues;
+unsigned long long lastSerial = 0;
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax)
 {
@@ -53,8 +54,18 @@ bool HooksDiscard(const QueuedMessage& queued, int code)
     return false;
 }
 
+// Drops a peeked message that a hook discarded, unless something else took it from the queue meanwhile.
+void Drop(const QueuedMessage& message)
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    std::deque<QueuedMessage>& queue = queues[GetCurrentThreadId()];
+    const auto found = std::find_if(queue.begin(), queue.end(),
+                                    [&](const QueuedMessage& queued) { return queued.serial == message.serial; });
+    if (found != queue.end()) queue.erase(found);
+}
+
 // Takes (or with remove false, looks at) the calling thread's first message that passes the filter. Input that a
-// hook discards is dropped and the search goes on.
+// hook discards is dropped, whether taken or looked at, and the search goes on.
 bool Retrieve(MSG& out, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
 {
     for (;;) {
@@ -78,11 +89,10 @@ bool Retrieve(MSG& out, HWND window, UINT filterMin, UINT filterMax, bool remove
         if (remove) queue.erase(found);
         lock.unlock();
 
-        if (!remove) {
-            HooksDiscard(queued, HC_NOREMOVE);
-        } else {
-            if (queued.input) SetThreadKeys(queued.keys);
-            if (HooksDiscard(queued, HC_ACTION)) continue;
+        if (remove && queued.input) SetThreadKeys(queued.keys);
+        if (HooksDiscard(queued, remove ? HC_ACTION : HC_NOREMOVE)) {
+            if (!remove) Drop(queued);
+            continue;
         }
         out = queued.msg;
         return true;
@@ -129,6 +139,7 @@ void Enqueue(DWORD thread, const QueuedMessage& message)
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         queues[thread].push_back(message);
+        queues[thread].back().serial = ++lastSerial;
     }
     posted.notify_all();
 }

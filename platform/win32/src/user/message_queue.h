@@ -14,6 +14,8 @@ struct QueuedMessage {
     UINT hitTest = HTNOWHERE;
     DWORD mouseData = 0;
     KeyStates keys{};
+    // Tells the message apart from its copies while it waits (given by Enqueue).
+    unsigned long long serial = 0;
 };
 
 void Enqueue(DWORD thread, const QueuedMessage& message);

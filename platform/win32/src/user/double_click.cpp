@@ -1,0 +1,67 @@
+#include "double_click.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "window_registry.h"
+
+namespace win32_user {
+
+namespace {
+
+// The system's defaults: the most milliseconds between the two presses (GetDoubleClickTime), and the rectangle
+// around the first press that the second must hit (SM_CXDOUBLECLK by SM_CYDOUBLECLK pixels).
+const DWORD kDoubleClickTime = 500;
+const LONG kDoubleClickWidth = 4;
+const LONG kDoubleClickHeight = 4;
+// Each button's double-click message lies this far above its press.
+const UINT kDoubleClickOffset = WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+
+// The press that a next one may pair with; message 0 when there is none.
+struct Press {
+    UINT message = 0;
+    HWND window = nullptr;
+    DWORD time = 0;
+    POINT point{};
+};
+
+std::mutex pressMutex;
+Press lastPress;
+
+bool IsPress(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool Pairs(const Press& first, const Press& second)
+{
+    // Message times wrap around after 49.7 days; the difference stays right across the wrap.
+    return first.message == second.message && first.window == second.window &&
+           second.time - first.time <= kDoubleClickTime &&
+           std::labs(second.point.x - first.point.x) <= kDoubleClickWidth / 2 &&
+           std::labs(second.point.y - first.point.y) <= kDoubleClickHeight / 2;
+}
+
+bool WantsDoubleClicks(HWND window)
+{
+    const Window* record = FindWindowRecord(window);
+    return record && (record->classStyle & CS_DBLCLKS);
+}
+
+} // namespace
+
+UINT PairPress(UINT message, HWND target, DWORD time, POINT screenPoint)
+{
+    if (!IsPress(message)) return message;
+    const Press press{message, target, time, screenPoint};
+    std::lock_guard<std::mutex> lock(pressMutex);
+    if (!WantsDoubleClicks(target) || !Pairs(lastPress, press)) {
+        lastPress = press;
+        return message;
+    }
+    // A double click pairs no further: a third quick press starts a new pair.
+    lastPress = Press{};
+    return message + kDoubleClickOffset;
+}
+
+} // namespace win32_user
