@@ -2,6 +2,9 @@
 
 namespace VUtils {
 
+VRenderInstance::VRenderInstance() = default;
+VRenderInstance::~VRenderInstance() = default;
+
 int VRenderInstance::init(VRenderObject* owner, INode* instanceNode, VRayCore* core, int id)
 {
     renderObject = owner;
@@ -44,6 +47,9 @@ VRayTransform MappedSurface::getLocalUVWTransformByName(const VRayContext&, cons
 {
     return IdentityTransform();
 }
+
+DefaultShadeData::DefaultShadeData() = default;
+DefaultShadeData::~DefaultShadeData() = default;
 
 PluginInterface* DefaultShadeData::newInterface(InterfaceID id)
 {
