@@ -305,8 +305,8 @@ TEST_F(Win32Controls, TheTopRowScrollsNoFurtherThanAFullLastPage)
     }
 }
 
-// The scroll bar as Wine shows it while rows are added, deleted and reset: only when the rows overflow the client
-// area, unless LBS_DISABLENOSCROLL keeps it, and never for a list box created without one.
+// The scroll bar while rows are added, deleted and reset, in the sequence Wine 8.0 shows it: only when the rows
+// overflow the client area, unless LBS_DISABLENOSCROLL keeps it, and never for a list box created without one.
 TEST_F(Win32Controls, TheScrollBarShowsOnlyWhileTheRowsOverflow)
 {
     const struct {

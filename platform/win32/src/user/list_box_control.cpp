@@ -2,7 +2,8 @@
 // for range selection and a top row. Rows are one font height each; the top row can scroll no further than to show
 // a full last page. A click selects as the style says and, with LBS_NOTIFY, tells the parent (LBN_SELCHANGE).
 // A list box created with WS_VSCROLL shows its scroll bar (the style bit) only while the rows overflow the
-// client area, unless LBS_DISABLENOSCROLL keeps it.
+// client area, unless LBS_DISABLENOSCROLL keeps it. Windows here have no frame, so the client area is the whole
+// window, where Windows takes the client edge off it.
 #include <algorithm>
 #include <cwchar>
 #include <map>
