@@ -39,8 +39,7 @@ void CheckCoordinates(int x, int y, int cx, int cy)
 void MeasureRectangle(const win32::DialogBaseUnits& units, int x, int y, int cx, int cy)
 {
     CheckCoordinates(x, y, cx, cy);
-    const RECT dialogUnits = {x, y, x + cx, y + cy};
-    const RECT pixels = win32::DialogUnitsToPixels(dialogUnits, units);
+    const RECT pixels = win32::DialogPlacementToPixels(x, y, cx, cy, units);
     if (cx >= 0 ? pixels.right < pixels.left : pixels.right > pixels.left) std::abort();
 }
 

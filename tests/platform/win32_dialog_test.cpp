@@ -72,7 +72,11 @@ TEST_F(Win32Dialogs, ADialogHoldsItsControlsInPixelsOfItsFontAndInitialisesWithT
         EXPECT_EQ(button.left, 6);
         EXPECT_EQ(button.top, 7);
         EXPECT_EQ(button.right, 54);
-        EXPECT_EQ(button.bottom, 26);
+        EXPECT_EQ(button.bottom, 27);  // 7 + 20 (12 units): the size rounds on its own
+        RECT unit{0, 0, 4, 8};
+        EXPECT_TRUE(MapDialogRect(dialog, &unit));
+        EXPECT_EQ(unit.right, 6);
+        EXPECT_EQ(unit.bottom, 13);
         EXPECT_NE(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
         EXPECT_EQ(SendMessageW(ok, WM_GETFONT, 0, 0), SendMessageW(dialog, WM_GETFONT, 0, 0));
         ASSERT_EQ(Inits().size(), 1u);
@@ -84,6 +88,53 @@ TEST_F(Win32Dialogs, ADialogHoldsItsControlsInPixelsOfItsFontAndInitialisesWithT
         Inits().clear();
     }
     wantsFocus = TRUE;
+}
+
+// Controls with the styles Wine 8.0 created from the same template (GetWindowLongW of each control of a dialog made
+// by CreateDialogParamW): a border becomes the client edge whatever the class, and every control is created with
+// WS_EX_NOPARENTNOTIFY. The empty list box hides the scroll bar its rows do not need.
+struct CreatedStyleCase {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+    DWORD createdStyle;
+    DWORD createdExStyle;
+};
+
+const CreatedStyleCase kWineCreatedStyles[] = {
+    {L"EDIT", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 0x50010000, 0x00000204},
+    {L"EDIT", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0x50000080, 0x00000004},
+    {L"EDIT", WS_CHILD | WS_VISIBLE | WS_BORDER, WS_EX_CLIENTEDGE, 0x50000000, 0x00000204},
+    {L"LISTBOX", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT, 0, 0x50000100, 0x00000204},
+    {L"LISTBOX", 0x50A10901, 0, 0x50010901, 0x00000204},
+    {L"STATIC", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0x50000000, 0x00000204},
+    {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0x50000000, 0x00000204},
+    {L"Win32UserTestRecorder", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0x50000000, 0x00000204},
+    {L"Win32UserTestRecorder", WS_CHILD | WS_VISIBLE, 0, 0x50000000, 0x00000004},
+};
+
+TEST_F(Win32Dialogs, ControlsGetTheStylesWineGivesThemFromTheSameTemplate)
+{
+    win32::DialogTemplate dialog = *win32::FindDialogTemplate(ThisProgram(), IDD_SMALL);
+    dialog.items.clear();
+    for (const CreatedStyleCase& c : kWineCreatedStyles) {
+        win32::DialogItemTemplate item;
+        item.className = c.className;
+        item.id = static_cast<int>(dialog.items.size()) + 1;
+        item.style = c.style;
+        item.exStyle = c.exStyle;
+        item.cx = item.cy = 24;
+        dialog.items.push_back(item);
+    }
+    const HWND built = win32::CreateDialogFromTemplate(dialog, ThisProgram(), parent, RecordInit, 0);
+    ASSERT_NE(built, nullptr);
+    for (const win32::DialogItemTemplate& item : dialog.items) {
+        const CreatedStyleCase& c = kWineCreatedStyles[item.id - 1];
+        SCOPED_TRACE(testing::Message() << "control " << item.id << " " << testing::PrintToString(item.className));
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(GetDlgItem(built, item.id), GWL_STYLE)), c.createdStyle);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(GetDlgItem(built, item.id), GWL_EXSTYLE)), c.createdExStyle);
+    }
+    DestroyWindow(built);
 }
 
 TEST_F(Win32Dialogs, WhatCannotBeBuiltGivesNoDialog)

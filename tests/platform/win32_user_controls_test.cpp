@@ -316,6 +316,38 @@ TEST_F(Win32Controls, TheTopRowScrollsNoFurtherThanAFullLastPage)
     }
 }
 
+// The scroll bar while rows are added, deleted and reset, in the sequence Wine 8.0 shows it: only when the rows
+// overflow the client area, unless LBS_DISABLENOSCROLL keeps it, and never for a list box created without one.
+TEST_F(Win32Controls, TheScrollBarShowsOnlyWhileTheRowsOverflow)
+{
+    const struct {
+        DWORD style;
+        std::vector<bool> scrollBarAfterSteps;
+    } cases[] = {
+        {WS_VSCROLL, {false, false, true, false, false}},
+        {WS_VSCROLL | LBS_DISABLENOSCROLL, {true, true, true, true, true}},
+        {0, {false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
+        const HWND list = Control(L"LISTBOX", c.style, 60, 0, 0, 100, 64);  // four rows of 16 pixels
+        std::vector<bool> scrollBar;
+        auto record = [&] { scrollBar.push_back((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) != 0); };
+        record();
+        for (int i = 0; i < 4; ++i) SendMessageW(list, LB_ADDSTRING, 0, Text(L"row"));
+        record();
+        SendMessageW(list, LB_INSERTSTRING, 0, Text(L"row"));
+        record();
+        SendMessageW(list, LB_DELETESTRING, 0, 0);
+        record();
+        SendMessageW(list, LB_INSERTSTRING, 0, Text(L"row"));
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        record();
+        EXPECT_EQ(scrollBar, c.scrollBarAfterSteps);
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(Win32Controls, WindowPointsMapBetweenClientAreasAndTheScreen)
 {
     const HWND outer = RecordingWindow(dialog, 10, 20, 200, 200);

@@ -5,7 +5,6 @@
 #include <win32_resource_script.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "plugin/class_desc.h"
 #include "rollup_layout.h"
@@ -13,26 +12,6 @@
 
 namespace verdigo::test {
 namespace {
-
-// 8-point MS Sans Serif: a dialog unit is 6/4 pixels across and 13/8 pixels down.
-LONG AcrossPixels(int units)
-{
-    return static_cast<LONG>(std::lround(units * 6 / 4.0));
-}
-
-LONG DownPixels(int units)
-{
-    return static_cast<LONG>(std::lround(units * 13 / 8.0));
-}
-
-// The control's rectangle in the dialog's client pixels.
-RECT RectInDialog(HWND control, HWND dialog)
-{
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
 
 std::wstring ClassOf(HWND window)
 {
@@ -43,13 +22,18 @@ std::wstring ClassOf(HWND window)
 
 using RollupDialog = RollupTest;
 
-TEST_F(RollupDialog, HoldsEveryControlOfTheLayoutInOrderWithClassTextStyleAndPixelRectangle)
+TEST_F(RollupDialog, HoldsEveryControlOfTheLayoutInOrderWithClassTextStylesFontAndPixelRectangle)
 {
     ASSERT_EQ(GetParent(panel), core.Windows().CommandPanel());
     RECT dialog{};
     GetClientRect(panel, &dialog);
-    EXPECT_EQ(dialog.right, AcrossPixels(108));
-    EXPECT_EQ(dialog.bottom, DownPixels(498));
+    const RECT expectedDialog = ExpectedPixelRect(panel, 0, 0, 108, 498);
+    EXPECT_EQ(dialog.right, expectedDialog.right);
+    EXPECT_EQ(dialog.bottom, expectedDialog.bottom);
+    RECT base{0, 0, 4, 8};
+    MapDialogRect(panel, &base);
+    EXPECT_EQ(base.right, 6) << "8-point MS Sans Serif measures 6 by 13 pixels on Windows";
+    EXPECT_EQ(base.bottom, 13);
     const LRESULT font = SendMessageW(panel, WM_GETFONT, 0, 0);
     EXPECT_NE(font, 0);
 
@@ -60,7 +44,8 @@ TEST_F(RollupDialog, HoldsEveryControlOfTheLayoutInOrderWithClassTextStyleAndPix
         SCOPED_TRACE(testing::Message() << "control " << index << " id " << expected.id);
         EXPECT_EQ(GetDlgCtrlID(child), expected.id);
         EXPECT_EQ(_wcsicmp(ClassOf(child).c_str(), expected.className), 0);
-        EXPECT_EQ(GetWindowLongW(child, GWL_STYLE), static_cast<LONG>(expected.style));
+        EXPECT_EQ(GetWindowLongW(child, GWL_STYLE), static_cast<LONG>(expected.createdStyle));
+        EXPECT_EQ(GetWindowLongW(child, GWL_EXSTYLE), static_cast<LONG>(expected.createdExStyle));
         // Edit boxes show their spinner's value; every other control keeps the template's text.
         if (_wcsicmp(expected.className, L"CustEdit") != 0) {
             wchar_t text[64] = {};
@@ -68,10 +53,11 @@ TEST_F(RollupDialog, HoldsEveryControlOfTheLayoutInOrderWithClassTextStyleAndPix
             EXPECT_STREQ(text, expected.text);
         }
         const RECT rect = RectInDialog(child, panel);
-        EXPECT_EQ(rect.left, AcrossPixels(expected.x));
-        EXPECT_EQ(rect.top, DownPixels(expected.y));
-        EXPECT_EQ(rect.right, AcrossPixels(expected.x + expected.cx));
-        EXPECT_EQ(rect.bottom, DownPixels(expected.y + expected.cy));
+        const RECT expectedRect = ExpectedPixelRect(panel, expected.x, expected.y, expected.cx, expected.cy);
+        EXPECT_EQ(rect.left, expectedRect.left);
+        EXPECT_EQ(rect.top, expectedRect.top);
+        EXPECT_EQ(rect.right, expectedRect.right);
+        EXPECT_EQ(rect.bottom, expectedRect.bottom);
         EXPECT_EQ(SendMessageW(child, WM_GETFONT, 0, 0), font);
     }
     EXPECT_EQ(index, kPanelControlCount) << "the template's check box is not made a second time";

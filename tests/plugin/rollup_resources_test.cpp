@@ -70,7 +70,7 @@ TEST(RollupResources, PanelDialogInTheModuleHasTheDesignedLayout)
             CHECK_OR_EXIT(dialog->exStyle == 0);
             CHECK_OR_EXIT(dialog->cx == 108 && dialog->cy == 498);
             CHECK_OR_EXIT(dialog->caption.empty());
-            CHECK_OR_EXIT(dialog->fontPointSize == 8 && dialog->fontName == L"MS Sans Serif");
+            CHECK_OR_EXIT(dialog->fontPointSize == kPanelFont.pointSize && dialog->fontName == kPanelFont.faceName);
             const std::string differences = LayoutDifferences(*dialog);
             if (!differences.empty()) {
                 std::fprintf(stderr, "%s", differences.c_str());

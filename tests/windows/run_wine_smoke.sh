@@ -66,6 +66,13 @@ mkdir -p "$(dirname "$LOG")"
 status=0
 timeout "$TEST_TIMEOUT" "$WINE" "$BIN/smoke_test.exe" || status=$?
 
+# A machine without the renderer: the program, the module and the host SDK alone in a folder of their own.
+WITHOUT_RENDERER=$PWD/build/windows/without-renderer
+rm -rf "$WITHOUT_RENDERER"
+mkdir -p "$WITHOUT_RENDERER"
+cp "$BIN/smoke_test.exe" "$BIN/VerdigoTool.dlo" "$BIN/maxsdk.dll" "$WITHOUT_RENDERER/"
+timeout "$TEST_TIMEOUT" "$WINE" "$WITHOUT_RENDERER/smoke_test.exe" --without-renderer || status=$?
+
 if [[ -f $LOG ]] && head -n 1 "$LOG" | grep -qF "$FIRST_LOG_LINE"; then
   echo "PASS the log file lies in the prefix's drive_c/temp and starts with the attach line"
 else

@@ -6,6 +6,9 @@
 void CheckAttachLines(HMODULE module);
 // The six exports by ordinal and by name, nothing else exported, and the class descriptor they hand out.
 void CheckExports(HMODULE module);
+// The renderer's module bound on first use: the object created, drawn and saved without it, and bound by the
+// renderer's first request when it is installed. Runs before anything else that could bind it.
+void CheckRendererBinding(HMODULE module, bool rendererInstalled);
 // The compiled resource script: string 3003 and dialog 101 with its controls.
 void CheckResources(HMODULE module);
 // The crash handler's report for a real access violation, and its silence for debugger and language codes.

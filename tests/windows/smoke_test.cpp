@@ -2,6 +2,7 @@
 // Windows loader and a Windows process see of it. Exit status: 0 when every check passed.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "smoke_check.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const wchar_t* const kModuleName = L"VerdigoTool.dlo";
+const char* const kWithoutRendererOption = "--without-renderer";
 
 std::wstring ModulePathBesideProgram()
 {
@@ -22,14 +24,20 @@ std::wstring ModulePathBesideProgram()
 
 } // namespace
 
-int main()
+// With --without-renderer the program runs from a folder that holds no renderer module and checks only that the
+// plug-in works there; otherwise it checks everything, the renderer's binding included.
+int main(int argc, char** argv)
 {
+    const bool rendererInstalled = !(argc > 1 && std::strcmp(argv[1], kWithoutRendererOption) == 0);
     const std::wstring path = ModulePathBesideProgram();
     HMODULE module = LoadLibraryW(path.c_str());
     Check(module != nullptr, "LoadLibraryW loads " + Narrow(path.c_str()), Format("error %lu", GetLastError()));
-    if (module) {
+    if (module && !rendererInstalled) {
+        CheckRendererBinding(module, rendererInstalled);
+    } else if (module) {
         CheckAttachLines(module);
         CheckExports(module);
+        CheckRendererBinding(module, rendererInstalled);
         CheckResources(module);
         CheckCrashReports();
         CheckUnload(module);

@@ -39,6 +39,8 @@ public:
 
 class VRenderObject;
 
+// Constructors and destructors of the classes the plug-in derives from live in the renderer's module: the
+// plug-in then refers to the renderer's tables through function calls only, which it can bind on first use.
 class VRenderInstance : public RenderInstance, public PluginBase {
 public:
     VRenderInstance();
@@ -105,8 +107,8 @@ VRAY_OFFSET_CHECKS_END
 
 class VRenderObject : public PluginBase {
 public:
-    VRenderObject() = default;
-    ~VRenderObject() override = default;
+    VRenderObject();
+    ~VRenderObject() override;
 
     virtual void init(VRayCore*) {}
     // A render instance for one node; instancerContext is the core's EXT_INSTANCER_CONTEXT answer, or null.

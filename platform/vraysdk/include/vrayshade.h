@@ -148,6 +148,9 @@ class DefaultShadeData : public PluginBase,
                          public MappedSurface,
                          public VRaySurfaceUserAttributes {
 public:
+    DefaultShadeData();
+    ~DefaultShadeData() override;
+
     // Answers the ids of the three parts; everything else is left to the caller's next step.
     PluginInterface* newInterface(InterfaceID id) override;
 

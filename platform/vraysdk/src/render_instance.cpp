@@ -54,6 +54,9 @@ VRayTransform MappedSurface::getLocalUVWTransformByName(const VRayContext&, cons
     return IdentityTransform();
 }
 
+DefaultShadeData::DefaultShadeData() = default;
+DefaultShadeData::~DefaultShadeData() = default;
+
 PluginInterface* DefaultShadeData::newInterface(InterfaceID id)
 {
     if (id == EXT_DEFAULT_SHADE_DATA) return static_cast<DefaultVRayShadeData*>(this);

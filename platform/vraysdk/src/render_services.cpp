@@ -33,6 +33,9 @@ int isMaterialEditorRender(const VRaySequenceData* sequence)
     return sequence ? sequence->materialEditorRender : 0;
 }
 
+VRenderObject::VRenderObject() = default;
+VRenderObject::~VRenderObject() = default;
+
 VRenderObject* VRayRenderGlobalContext::getRenderObject(ObjectState* os, INode*, int* shared)
 {
     if (shared) *shared = 1;

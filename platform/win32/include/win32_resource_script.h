@@ -99,6 +99,11 @@ WIN32_RESOURCE_API bool DialogFontBaseUnits(const DialogTemplate& dialog, Dialog
 // pixel (halves away from zero, as MulDiv rounds).
 WIN32_RESOURCE_API RECT DialogUnitsToPixels(const RECT& dialogUnits, DialogBaseUnits units);
 
+// Where the dialog manager puts a window that a template places at x, y with size cx, cy (dialog
+// units): position and size are converted each on its own, so the right edge is the converted x
+// plus the converted cx, which can differ by a pixel from the converted x + cx.
+WIN32_RESOURCE_API RECT DialogPlacementToPixels(int x, int y, int cx, int cy, DialogBaseUnits units);
+
 // The dialog of a template that need not come from a module (CreateDialogParamW reads it from the
 // module, then does this): the host and the tests build dialogs from altered templates with it.
 WIN32_RESOURCE_API HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND parent,

@@ -81,9 +81,10 @@ WINBASEAPI HWND GetDlgItem(HWND dialog, int id);
 #define GW_CHILD 5
 WINBASEAPI HWND GetWindow(HWND window, UINT command);
 WINBASEAPI int GetDlgCtrlID(HWND window);
-// GWL_STYLE: the window's style; GWL_ID: its control id. 0 for anything else.
+// GWL_STYLE: the window's style; GWL_EXSTYLE: its extended style; GWL_ID: its control id. 0 for anything else.
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
 WINBASEAPI LONG GetWindowLongW(HWND window, int index);
 WINBASEAPI BOOL SetWindowTextW(HWND window, LPCWSTR text);
 // Copies at most maxCount - 1 characters and terminates; returns the characters copied.

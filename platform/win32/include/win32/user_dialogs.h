@@ -33,13 +33,19 @@ extern "C" {
 #endif
 
 // A modeless dialog from the dialog template `templateName` (an integer resource id) of the module `instance`:
-// the dialog window (class "#32770") and its controls in template order, sized from dialog units by the
-// template's font as Windows measures it, each control given the dialog's font. The dialog procedure then receives
+// the dialog window (class "#32770") and its controls in template order, placed from dialog units by the
+// template's font as Windows measures it (position and size converted each on its own), each control given the
+// dialog's font. As the dialog manager does, a control's WS_BORDER becomes WS_EX_CLIENTEDGE and every control gets
+// WS_EX_NOPARENTNOTIFY. The dialog procedure then receives
 // WM_INITDIALOG with the first tab-stop control in wParam and `param` in lParam; when it returns TRUE and the
 // dialog is not a visible DS_CONTROL child, that control takes the focus. NULL when the template is missing, its
 // font cannot be measured or a control's class is unknown.
 WINBASEAPI HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure,
                                    LPARAM param);
+
+// Converts the dialog units of *rect (each coordinate on its own) to pixels of the dialog's font. FALSE when
+// `dialog` is not a dialog.
+WINBASEAPI BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 // Converts `count` points from the client coordinates of `from` to those of `to` (NULL: the screen). Returns the
 // horizontal offset in the low word and the vertical one in the high word.

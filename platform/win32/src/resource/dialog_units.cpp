@@ -33,6 +33,16 @@ LONG MulDivRounded(LONG value, int numerator, int denominator)
     return static_cast<LONG>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
 }
 
+LONG Across(LONG dialogUnits, DialogBaseUnits units)
+{
+    return MulDivRounded(dialogUnits, units.x, kHorizontalUnitsPerBase);
+}
+
+LONG Down(LONG dialogUnits, DialogBaseUnits units)
+{
+    return MulDivRounded(dialogUnits, units.y, kVerticalUnitsPerBase);
+}
+
 }  // namespace
 
 bool DialogFontBaseUnits(const DialogTemplate& dialog, DialogBaseUnits* units)
@@ -52,12 +62,15 @@ bool DialogFontBaseUnits(const DialogTemplate& dialog, DialogBaseUnits* units)
 
 RECT DialogUnitsToPixels(const RECT& dialogUnits, DialogBaseUnits units)
 {
-    RECT pixels;
-    pixels.left = MulDivRounded(dialogUnits.left, units.x, kHorizontalUnitsPerBase);
-    pixels.right = MulDivRounded(dialogUnits.right, units.x, kHorizontalUnitsPerBase);
-    pixels.top = MulDivRounded(dialogUnits.top, units.y, kVerticalUnitsPerBase);
-    pixels.bottom = MulDivRounded(dialogUnits.bottom, units.y, kVerticalUnitsPerBase);
-    return pixels;
+    return RECT{Across(dialogUnits.left, units), Down(dialogUnits.top, units), Across(dialogUnits.right, units),
+                Down(dialogUnits.bottom, units)};
+}
+
+RECT DialogPlacementToPixels(int x, int y, int cx, int cy, DialogBaseUnits units)
+{
+    const LONG left = Across(x, units);
+    const LONG top = Down(y, units);
+    return RECT{left, top, left + Across(cx, units), top + Down(cy, units)};
 }
 
 }  // namespace win32

@@ -21,9 +21,16 @@ std::map<HWND, DLGPROC>& DialogProcedures()
     return procedures;
 }
 
-RECT Pixels(int x, int y, int cx, int cy, win32::DialogBaseUnits units)
+// The control as the dialog manager creates it: a border becomes the sunken client edge, and the control does
+// not tell the dialog of its creation and destruction.
+win32::DialogItemTemplate AsCreated(win32::DialogItemTemplate item)
 {
-    return win32::DialogUnitsToPixels(RECT{x, y, x + cx, y + cy}, units);
+    if (item.style & WS_BORDER) {
+        item.style &= ~static_cast<DWORD>(WS_BORDER);
+        item.exStyle |= WS_EX_CLIENTEDGE;
+    }
+    item.exStyle |= WS_EX_NOPARENTNOTIFY;
+    return item;
 }
 
 HWND CreateAt(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, HWND parent, int id,
@@ -68,16 +75,16 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, 
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
+    const RECT placement = DialogPlacementToPixels(dialog.x, dialog.y, dialog.cx, dialog.cy, units);
     const HWND handle = win32_user::CreateAt(dialog.exStyle, win32_user::kDialogClass, dialog.caption.c_str(),
-                                             dialog.style, win32_user::Pixels(dialog.x, dialog.y, dialog.cx,
-                                                                              dialog.cy, units),
-                                             parent, 0, instance);
+                                             dialog.style, placement, parent, 0, instance);
     if (!handle) return nullptr;
     win32_user::DialogProcedures()[handle] = procedure;
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    for (const DialogItemTemplate& item : dialog.items) {
+    for (const DialogItemTemplate& templateItem : dialog.items) {
+        const DialogItemTemplate item = win32_user::AsCreated(templateItem);
         const HWND control = win32_user::CreateAt(item.exStyle, item.className.c_str(), item.text.c_str(), item.style,
-                                                  win32_user::Pixels(item.x, item.y, item.cx, item.cy, units),
+                                                  DialogPlacementToPixels(item.x, item.y, item.cx, item.cy, units),
                                                   handle, item.id, instance);
         if (!control) {
             DestroyWindow(handle);
@@ -97,6 +104,17 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, 
 } // namespace win32
 
 extern "C" {
+
+WINBASEAPI BOOL MapDialogRect(HWND dialog, LPRECT rect)
+{
+    const win32_user::Window* window = win32_user::FindWindowRecord(dialog);
+    if (!window || !rect || window->className != win32_user::kDialogClass) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = win32::DialogUnitsToPixels(*rect, win32_user::FontBaseUnits(window->font));
+    return TRUE;
+}
 
 WINBASEAPI HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure,
                                    LPARAM param)

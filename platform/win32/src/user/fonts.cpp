@@ -34,14 +34,19 @@ HFONT DialogFont(const win32::DialogTemplate& dialog)
     return reinterpret_cast<HFONT>(&Fonts().back());
 }
 
-int FontCharacterHeight(HFONT font)
+win32::DialogBaseUnits FontBaseUnits(HFONT font)
 {
     if (!font) {
         win32::DialogBaseUnits system;
         win32::DialogFontBaseUnits(win32::DialogTemplate{}, &system);
-        return system.y;
+        return system;
     }
-    return reinterpret_cast<const FontRecord*>(font)->units.y;
+    return reinterpret_cast<const FontRecord*>(font)->units;
+}
+
+int FontCharacterHeight(HFONT font)
+{
+    return FontBaseUnits(font).y;
 }
 
 } // namespace win32_user

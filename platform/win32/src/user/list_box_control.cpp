@@ -1,6 +1,9 @@
 // LISTBOX: rows of text with item data, single, multiple or extended selection, a caret (the focus row), an anchor
 // for range selection and a top row. Rows are one font height each; the top row can scroll no further than to show
 // a full last page. A click selects as the style says and, with LBS_NOTIFY, tells the parent (LBN_SELCHANGE).
+// A list box created with WS_VSCROLL shows its scroll bar (the style bit) only while the rows overflow the
+// client area, unless LBS_DISABLENOSCROLL keeps it. Windows here have no frame, so the client area is the whole
+// window, where Windows takes the client edge off it.
 #include <algorithm>
 #include <cwchar>
 #include <map>
@@ -26,6 +29,7 @@ struct ListBoxState {
     int top = 0;
     int caret = 0;
     int anchor = 0;
+    bool hidesScrollBar = false;
 };
 
 std::map<HWND, ListBoxState>& ListBoxes()
@@ -56,6 +60,17 @@ int MaxTop(HWND handle, const ListBoxState& box)
     return std::max(0, static_cast<int>(box.rows.size()) - PageRows(handle));
 }
 
+void ShowScrollBarWhenNeeded(HWND handle, const ListBoxState& box)
+{
+    if (!box.hidesScrollBar) return;
+    Window* window = FindWindowRecord(handle);
+    if (static_cast<int>(box.rows.size()) > PageRows(handle)) {
+        window->style |= WS_VSCROLL;
+    } else {
+        window->style &= ~static_cast<DWORD>(WS_VSCROLL);
+    }
+}
+
 bool Valid(const ListBoxState& box, WPARAM index)
 {
     return static_cast<size_t>(index) < box.rows.size();
@@ -66,7 +81,7 @@ void SelectOnly(ListBoxState& box, int index)
     for (size_t i = 0; i < box.rows.size(); ++i) box.rows[i].selected = static_cast<int>(i) == index;
 }
 
-LRESULT Insert(ListBoxState& box, WPARAM at, LPARAM text, bool sorted)
+LRESULT Insert(HWND handle, ListBoxState& box, WPARAM at, LPARAM text, bool sorted)
 {
     Row row;
     row.text = text ? reinterpret_cast<LPCWSTR>(text) : L"";
@@ -82,6 +97,7 @@ LRESULT Insert(ListBoxState& box, WPARAM at, LPARAM text, bool sorted)
         index = at;
     }
     box.rows.insert(box.rows.begin() + static_cast<std::ptrdiff_t>(index), row);
+    ShowScrollBarWhenNeeded(handle, box);
     return static_cast<LRESULT>(index);
 }
 
@@ -166,7 +182,9 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
     const Window* window = FindWindowRecord(handle);
     if (!window) return 0;
     if (message == WM_CREATE) {
-        ListBoxes()[handle] = ListBoxState{};
+        ListBoxState& created = ListBoxes()[handle] = ListBoxState{};
+        created.hidesScrollBar = (window->style & WS_VSCROLL) && !(window->style & LBS_DISABLENOSCROLL);
+        ShowScrollBarWhenNeeded(handle, created);
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -177,16 +195,19 @@ LRESULT CALLBACK ListBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
     const DWORD style = window->style;
     switch (message) {
     case LB_ADDSTRING:
-        return Insert(box, static_cast<WPARAM>(-1), lParam, (style & LBS_SORT) != 0);
+        return Insert(handle, box, static_cast<WPARAM>(-1), lParam, (style & LBS_SORT) != 0);
     case LB_INSERTSTRING:
-        return Insert(box, wParam, lParam, false);
+        return Insert(handle, box, wParam, lParam, false);
     case LB_DELETESTRING:
         if (!Valid(box, wParam)) return LB_ERR;
         box.rows.erase(box.rows.begin() + static_cast<std::ptrdiff_t>(wParam));
         box.top = std::min(box.top, MaxTop(handle, box));
+        ShowScrollBarWhenNeeded(handle, box);
         return static_cast<LRESULT>(box.rows.size());
     case LB_RESETCONTENT:
-        box = ListBoxState{};
+        box.rows.clear();
+        box.top = box.caret = box.anchor = 0;
+        ShowScrollBarWhenNeeded(handle, box);
         return 0;
     case LB_GETCOUNT:
         return static_cast<LRESULT>(box.rows.size());

@@ -14,6 +14,7 @@ struct Window {
     std::wstring text;
     int id = 0;
     DWORD style = 0;
+    DWORD exStyle = 0;
     UINT classStyle = 0;
     WNDPROC procedure = nullptr;
     // Relative to the parent's client area for WS_CHILD windows, else in screen coordinates.

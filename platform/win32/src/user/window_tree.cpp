@@ -83,6 +83,7 @@ WINBASEAPI HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
     window->procedure = windowClass->procedure;
     window->text = windowName ? windowName : L"";
     window->style = style;
+    window->exStyle = exStyle;
     window->id = static_cast<int>(reinterpret_cast<INT_PTR>(menu));
     window->rect = RECT{x, y, x + width, y + height};
     window->parent = parent;
@@ -178,6 +179,7 @@ WINBASEAPI LONG GetWindowLongW(HWND handle, int index)
     Window* window = FindWindowRecord(handle);
     if (!window) return 0;
     if (index == GWL_STYLE) return static_cast<LONG>(window->style);
+    if (index == GWL_EXSTYLE) return static_cast<LONG>(window->exStyle);
     return index == GWL_ID ? window->id : 0;
 }
 
