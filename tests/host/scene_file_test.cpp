@@ -30,8 +30,7 @@ class SceneFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = ::testing::TempDir() + "scene_file_test_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vsc";
+        path = folder.Path("scene.vsc");
         HostNode* ground = core.AddNode(L"Ground", new HostMeshObject(MakePlaneMesh(100, 50, 2, 3)));
         ground->SetWireColor(0x00112233);
         Matrix3 tm(1);
@@ -57,6 +56,8 @@ protected:
         return text;
     }
 
+    // A folder of this test's own: runs of the suite side by side must not share the file.
+    ScriptTestFolder folder;
     HostCore core;
     std::string path;
     const ObjectFactory factory = SceneObjectFactory(nullptr);
