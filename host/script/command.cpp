@@ -59,6 +59,15 @@ T ConvertNamed(const Command& command, const std::string& key, T fallback, Parse
     return Convert(command, found->second, parse, NamedLabel(key), expectation);
 }
 
+int InRange(const Command& command, int value, IntRange range, const std::string& label)
+{
+    if (value < range.min || value > range.max) {
+        throw ScriptError(command.name + ": " + label + ": expected an integer from " + std::to_string(range.min) +
+                          " to " + std::to_string(range.max) + ", got " + std::to_string(value));
+    }
+    return value;
+}
+
 std::string CountText(std::size_t min, std::size_t max)
 {
     if (min == max) return std::to_string(min) + (min == 1 ? " argument" : " arguments");
@@ -80,6 +89,11 @@ double Command::Float(std::size_t index, const std::string& argName) const
 int Command::Int(std::size_t index, const std::string& argName) const
 {
     return ConvertPositional<int>(*this, index, argName, ParseInt, kInteger);
+}
+
+int Command::Int(std::size_t index, const std::string& argName, IntRange range) const
+{
+    return InRange(*this, Int(index, argName), range, PositionalLabel(index, argName));
 }
 
 bool Command::Bool(std::size_t index, const std::string& argName) const
@@ -106,6 +120,11 @@ double Command::NamedFloat(const std::string& key, double fallback) const
 int Command::NamedInt(const std::string& key, int fallback) const
 {
     return ConvertNamed<int>(*this, key, fallback, ParseInt, kInteger);
+}
+
+int Command::NamedInt(const std::string& key, int fallback, IntRange range) const
+{
+    return InRange(*this, NamedInt(key, fallback), range, NamedLabel(key));
 }
 
 bool Command::NamedBool(const std::string& key, bool fallback) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,6 +23,8 @@ struct RunResult {
 class ScriptRunner {
 public:
     static constexpr int kMaxIncludeDepth = 16;
+    // A script or included file larger than this fails unread.
+    static constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;
 
     explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
 

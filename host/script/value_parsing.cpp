@@ -57,7 +57,10 @@ std::optional<double> ParseFloat(const std::string& text)
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(WithoutPlus(text), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+    // Every number ends up in a float somewhere: beyond the float range it would turn into infinity.
+    if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
     return value;
 }
 

@@ -9,13 +9,6 @@ namespace {
 const float kParallelToPlane = 1e-6f;
 } // namespace
 
-void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
-{
-    if (!node) return;
-    visit(node);
-    for (int i = 0; i < node->NumberOfChildren(); ++i) ForEachNode(node->GetChildNode(i), visit);
-}
-
 Camera TopDownCamera(float worldWidth)
 {
     Camera camera;
