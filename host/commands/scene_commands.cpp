@@ -86,8 +86,10 @@ void ExpectNode(Session& session, const Command& c)
     if (c.HasNamed("color")) script::ExpectEqual(node.GetWireColor(), WireColorOf(c), name + " wire colour");
     if (c.HasNamed("handle")) script::ExpectEqual(node.GetHandle(), c.NamedInt("handle", 0), name + " handle");
     if (c.HasNamed("parent")) {
+        // Empty for a node right under the scene root.
         HostNode* parent = node.Parent();
-        script::ExpectEqual(parent ? Narrow(parent->GetName()) : std::string(), c.NamedText("parent", ""),
+        const bool topLevel = !parent || parent == session.Core().Root();
+        script::ExpectEqual(topLevel ? std::string() : Narrow(parent->GetName()), c.NamedText("parent", ""),
                             name + " parent");
     }
 }

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const int kSecondsPerRun = 120;
+const uint32_t kLargeScene = 200000;
 
 struct HostRun {
     int exitCode = -1;
@@ -58,8 +59,8 @@ void ExpectNoSanitizerReport(const HostRun& run)
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
-// A chain of `depth` nodes, each the child of the one before: N1 under the root, N2 under N1, ...
-void WriteDeepScene(const std::string& path, uint32_t depth)
+// `count` nodes N1, N2, ...: nested, each the child of the one before, or all side by side under the root.
+void WriteSceneOfNodes(const std::string& path, uint32_t count, bool nested)
 {
     verdigo::host::ChunkWriter out;
     ULONG written = 0;
@@ -70,10 +71,10 @@ void WriteDeepScene(const std::string& path, uint32_t depth)
     };
     out.BeginChunk(0x5644);
     u32(0x0001, 1);
-    for (uint32_t handle = 1; handle <= depth; ++handle) {
+    for (uint32_t handle = 1; handle <= count; ++handle) {
         out.BeginChunk(0x0010);
         u32(0x0011, handle);
-        u32(0x0012, handle - 1);
+        u32(0x0012, nested ? handle - 1 : 0);
         const std::string name = "N" + std::to_string(handle);
         const std::vector<uint32_t> characters(name.begin(), name.end());
         out.BeginChunk(0x0013);
@@ -102,7 +103,8 @@ protected:
     {
         folder.Write("folder/inside.vds", "echo inside\n");
         folder.Write("huge-face.obj", PolygonObj(200000));
-        WriteDeepScene(folder.Path("deep.vsc"), 200000);
+        WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, true);
+        WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, false);
         fs::resize_file(folder.Write("oversized.vsc", ""), verdigo::host::kMaxSceneFileBytes + 1);
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
         folder.Write("out/left-by-an-earlier-run.png", "old");
@@ -217,11 +219,13 @@ TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
     EXPECT_EQ(run.out, "");
 }
 
-// 200000 nested nodes load, save, load again and draw without recursing down the tree.
-TEST_F(HostileScripts, ADeepHierarchySavesLoadsAndDraws)
+// 200000 nested nodes load, save, load again and draw without recursing down the tree; as many side by side under
+// the root go again at once (not one costly detach after the other).
+TEST_F(HostileScripts, LargeScenesSaveLoadDrawAndGo)
 {
     const HostRun run = RunScript("load @deep.vsc\nsave again.vsc\nload again.vsc\n"
-                                  "expect-node N200000 parent=N199999\nviewport V\nredraw\nhit-test V 320,240\n");
+                                  "expect-node N200000 parent=N199999\nviewport V\nredraw\nhit-test V 320,240\n"
+                                  "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ExpectNoSanitizerReport(run);
 }
