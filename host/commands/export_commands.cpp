@@ -45,7 +45,9 @@ void ExportMesh(Session& session, const Command& c)
     const TimeValue t = session.Core().GetTime();
     OutputPath(session.Paths().outDir, c.name, c.Text(1, "file"));   // a bad name fails before any conversion
     if (c.NamedBool("render", false)) {
-        if (object.SuperClassID() != GEOMOBJECT_CLASS_ID) throw script::ScriptError("export-mesh: not a geometry object");
+        if (object.SuperClassID() != GEOMOBJECT_CLASS_ID) {
+            throw script::ScriptError("export-mesh: not a geometry object");
+        }
         View view;
         BOOL needDelete = FALSE;
         Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
@@ -108,8 +110,9 @@ void DumpParticles(Session& session, const Command& c)
         for (int i = 0; i < count; ++i) {
             INode* group = particles.GetParticleGroup(i);
             out << i << ',' << (group ? Narrow(group->GetName()) : "") << ','
-                << Csv(particles.GetParticlePositionByIndex(i)) << ',' << Csv(particles.GetParticleOrientationByIndex(i))
-                << ',' << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
+                << Csv(particles.GetParticlePositionByIndex(i)) << ','
+                << Csv(particles.GetParticleOrientationByIndex(i)) << ','
+                << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
                 << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
         }
         if (!out) throw std::runtime_error("cannot write " + path);

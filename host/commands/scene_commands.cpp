@@ -44,17 +44,15 @@ void AddBox(Session& session, const Command& c)
 void AddSphere(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "segments", "at", "color"});
-    AddMeshNode(session, c,
-                MakeSphereMesh(Positive(c, "radius", 5),
-                               c.NamedInt("segments", kDefaultRoundSegments, {kFewestSphereSegments, kMostPrimitiveSegments})));
+    const int segments = c.NamedInt("segments", kDefaultRoundSegments, {kFewestSphereSegments, kMostPrimitiveSegments});
+    AddMeshNode(session, c, MakeSphereMesh(Positive(c, "radius", 5), segments));
 }
 
 void AddCylinder(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "height", "sides", "at", "color"});
-    AddMeshNode(session, c,
-                MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10),
-                                 c.NamedInt("sides", kDefaultRoundSegments, {kFewestCylinderSides, kMostPrimitiveSegments})));
+    const int sides = c.NamedInt("sides", kDefaultRoundSegments, {kFewestCylinderSides, kMostPrimitiveSegments});
+    AddMeshNode(session, c, MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10), sides));
 }
 
 void AddPlane(Session& session, const Command& c)

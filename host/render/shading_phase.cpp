@@ -55,7 +55,8 @@ ShadingSummary RunShadingPhase(const std::vector<VUtils::VRenderInstance*>& rend
         for (int k = 0; k < threadCount; ++k) {
             workers.emplace_back([k, &perThread, &renderInstances] {
                 VUtils::ThreadIndexSource::setCurrentThreadIndex(static_cast<unsigned>(k));
-                for (VUtils::VRenderInstance* ri : renderInstances) QueryInstance(ri, perThread[static_cast<size_t>(k)]);
+                ShadingSummary& mine = perThread[static_cast<size_t>(k)];
+                for (VUtils::VRenderInstance* ri : renderInstances) QueryInstance(ri, mine);
             });
         }
     } catch (const std::system_error& error) {

@@ -19,7 +19,8 @@ constexpr std::uintmax_t kMaxObjFileBytes = std::uintmax_t(256) << 20;
 // The most corners of one face (the reader keeps the count in a byte).
 constexpr int kMostFaceCorners = 255;
 
-// Throws ObjImportError for a missing or unreadable file, a face of more than kMostFaceCorners corners, a parse error, a face naming a vertex the file does not have
+// Throws ObjImportError for a missing or unreadable file, a face of more than kMostFaceCorners corners, a parse
+// error, a face naming a vertex the file does not have
 // (index 0 or past the end), or a file without faces.
 Mesh ReadObjMesh(const std::string& path);
 

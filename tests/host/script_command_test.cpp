@@ -27,8 +27,9 @@ TEST(ScriptValues, NumbersAsPeopleWriteThem)
         ASSERT_TRUE(ParseFloat(row.text).has_value());
         EXPECT_DOUBLE_EQ(*ParseFloat(row.text), row.value);
     }
-    for (const char* text : {"", "abc", "1.5x", "0x10", "inf", "nan", "1e", "--1", "+-1", "1 ", " 1", ".", "1e400", "1,5",
-                             "1e300", "-3.5e38"}) {   // beyond the float range: they would be stored as infinity
+    // The last two lie beyond the float range: they would be stored as infinity.
+    for (const char* text : {"", "abc", "1.5x", "0x10", "inf", "nan", "1e", "--1", "+-1", "1 ", " 1", ".", "1e400",
+                             "1,5", "1e300", "-3.5e38"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseFloat(text).has_value());
     }

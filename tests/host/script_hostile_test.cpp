@@ -130,13 +130,15 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         const char* reason;   // the stderr line's reason after "script.vds:LINE: "
     } cases[] = {
         // Counts that size work or memory.
-        {"add-box B\nrender threads=100000", "render: argument threads=: expected an integer from 1 to 256, got 100000"},
+        {"add-box B\nrender threads=100000",
+         "render: argument threads=: expected an integer from 1 to 256, got 100000"},
         {"render frames=2000000000", "render: argument frames=: expected an integer from 1 to 1000, got 2000000000"},
         {"add-plane P segments=1000000",
          "add-plane: argument segments=: expected an integer from 1 to 1024, got 1000000"},
         {"add-sphere S segments=100000",
          "add-sphere: argument segments=: expected an integer from 4 to 1024, got 100000"},
-        {"add-cylinder C sides=100000", "add-cylinder: argument sides=: expected an integer from 3 to 1024, got 100000"},
+        {"add-cylinder C sides=100000",
+         "add-cylinder: argument sides=: expected an integer from 3 to 1024, got 100000"},
         {"viewport V width=100000 height=100000",
          "viewport: argument width=: expected an integer from 1 to 4096, got 100000"},
         {"add-terrain T segments=100000", "width segments must lie in [1, 4096]"},
@@ -145,7 +147,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"create-object S\nselect S\nrollup-select sources 99999999999",
          "rows are numbers separated by commas, not 99999999999"},
         // Frame times beyond the host's time range.
-        {"time 2147483647\nrender frames=2", "render: frame 1 would lie at tick 2147483807, beyond the host's time range"},
+        {"time 2147483647\nrender frames=2",
+         "render: frame 1 would lie at tick 2147483807, beyond the host's time range"},
         {"render start=-2147483000 step=-1000 frames=3",
          "render: frame 1 would lie at tick -2147484000, beyond the host's time range"},
         // Numbers beyond the float range.
@@ -160,7 +163,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"load @oversized.vsc", "load: cannot read scene file @oversized.vsc: it holds more than 1024 MiB"},
         {"add-obj O @huge-face.obj", "OBJ file @huge-face.obj: shape \"\" has a face of more than 255 corners"},
         // Files outside the output folder, for every command that writes.
-        {"add-box B\nsave ../escaped.vsc", "save: ../escaped.vsc leads out of the output folder; name a file inside it"},
+        {"add-box B\nsave ../escaped.vsc",
+         "save: ../escaped.vsc leads out of the output folder; name a file inside it"},
         {"add-box B\nsave sub/../../escaped.vsc",
          "save: sub/../../escaped.vsc leads out of the output folder; name a file inside it"},
         {"add-box B\nsave @escaped.vsc",
@@ -204,10 +208,11 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the host as another user with a process limit";
     fs::permissions(folder.Path(""), fs::perms::all);
     fs::permissions(folder.Path("out"), fs::perms::all);
-    const HostRun run = RunScript("add-box B\nrender threads=64\n",
+    const HostRun run = RunScript("add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\n"
+                                  "render threads=64\n",
                                   "prlimit --nproc=6 setpriv --reuid=65534 --regid=65534 --clear-groups");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("script.vds:2: render: the system refused shading thread "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script.vds:5: render: the system refused shading thread "), std::string::npos) << run.err;
     ExpectNoSanitizerReport(run);
 }
 
