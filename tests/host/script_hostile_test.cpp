@@ -201,18 +201,22 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
     }
 }
 
-// The render's shading threads run as a user allowed a few processes only: the threads the system refuses fail the
-// render with the reason, after the ones started have finished, and the render still ends (nothing leaks).
+// The render's shading threads run as a user allowed three processes: timeout, the host and one thread. The second
+// thread is refused while the first still queries the instances: the render fails with the reason after the first
+// has finished and been joined, and still ends (nothing leaks).
 TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the host as another user with a process limit";
     fs::permissions(folder.Path(""), fs::perms::all);
     fs::permissions(folder.Path("out"), fs::perms::all);
-    const HostRun run = RunScript("add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\n"
-                                  "render threads=64\n",
-                                  "prlimit --nproc=6 setpriv --reuid=65534 --regid=65534 --clear-groups");
+    std::string script = "add-box B\ncreate-object S\nadd-source S B\n";
+    const int kInstances = 200;   // enough work that the first thread is still busy when the second is asked for
+    for (int i = 0; i < kInstances; ++i) script += "add-instance S 0 " + std::to_string(i) + ",0,0\n";
+    const std::string asAnotherUser = "prlimit --nproc=3 setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const HostRun run = RunScript(script + "render threads=64\n", asAnotherUser);
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("script.vds:5: render: the system refused shading thread "), std::string::npos) << run.err;
+    const std::string line = "script.vds:" + std::to_string(kInstances + 4) + ": ";
+    EXPECT_NE(run.err.find(line + "render: the system refused shading thread "), std::string::npos) << run.err;
     ExpectNoSanitizerReport(run);
 }
 
