@@ -11,6 +11,7 @@ namespace verdigo::host {
 namespace {
 
 const std::uintmax_t kMiB = 1024 * 1024;
+const std::uintmax_t kGiB = 1024 * kMiB;
 
 class Descriptor {
 public:
@@ -31,6 +32,7 @@ private:
 
 std::string DescribeBytes(std::uintmax_t bytes)
 {
+    if (bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
     if (bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
     return std::to_string(bytes) + " bytes";
 }

@@ -17,7 +17,7 @@ public:
 // `limit` bytes, or the system's reason) before reading anything of a file it refuses.
 std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what);
 
-// A size limit as people read it: "16 MiB".
+// A size limit as people read it: "16 MiB", "1 GiB".
 std::string DescribeBytes(std::uintmax_t bytes);
 
 } // namespace verdigo::host

@@ -13,6 +13,7 @@ template <class T>
 using Parser = std::optional<T> (*)(const std::string&);
 
 constexpr const char* kNumber = "a number";
+constexpr const char* kFloatNumber = "a number from -3.4e38 to 3.4e38";
 constexpr const char* kInteger = "an integer";
 constexpr const char* kBoolean = "on/off, true/false, yes/no or 1/0";
 constexpr const char* kPoint = "a point x,y,z";
@@ -68,6 +69,12 @@ int InRange(const Command& command, int value, IntRange range, const std::string
     return value;
 }
 
+// A number written as such but too large for a float is refused for its size.
+const char* NumberExpectation(const std::string& text)
+{
+    return LooksLikeDecimal(text) ? kFloatNumber : kNumber;
+}
+
 std::string CountText(std::size_t min, std::size_t max)
 {
     if (min == max) return std::to_string(min) + (min == 1 ? " argument" : " arguments");
@@ -83,7 +90,8 @@ std::string Command::Text(std::size_t index, const std::string& argName) const
 
 double Command::Float(std::size_t index, const std::string& argName) const
 {
-    return ConvertPositional<double>(*this, index, argName, ParseFloat, kNumber);
+    return ConvertPositional<double>(*this, index, argName, ParseFloat,
+                                     NumberExpectation(PositionalText(*this, index, argName)));
 }
 
 int Command::Int(std::size_t index, const std::string& argName) const
@@ -114,7 +122,7 @@ std::string Command::NamedText(const std::string& key, const std::string& fallba
 
 double Command::NamedFloat(const std::string& key, double fallback) const
 {
-    return ConvertNamed<double>(*this, key, fallback, ParseFloat, kNumber);
+    return ConvertNamed<double>(*this, key, fallback, ParseFloat, NumberExpectation(NamedText(key, "")));
 }
 
 int Command::NamedInt(const std::string& key, int fallback) const

@@ -102,7 +102,7 @@ TEST(ScriptCommand, AbsentNamedArgumentsTakeTheirDefaults)
 TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
 {
     const Command command = Parse("paint 1.5x 7.0 maybe 1,2 r=abc n=1.5");
-    const Command counted = Parse("paint 5 n=0");
+    const Command counted = Parse("paint 5 n=0 huge=-1e39");
     const struct {
         std::function<void()> read;
         const char* reason;
@@ -119,6 +119,8 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
         {[&] { command.NamedInt("n", 0, {1, 4}); }, R"(paint: argument n=: expected an integer, got "1.5")"},
         {[&] { counted.Int(0, "steps", {1, 4}); }, "paint: argument 1 (steps): expected an integer from 1 to 4, got 5"},
         {[&] { counted.NamedInt("n", 1, {1, 4}); }, "paint: argument n=: expected an integer from 1 to 4, got 0"},
+        {[&] { counted.NamedFloat("huge", 0); },
+         R"(paint: argument huge=: expected a number from -3.4e38 to 3.4e38, got "-1e39")"},
         {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
         {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
         {[&] { command.RequireArgCount(0); }, "paint: takes 0 arguments, got 4"},
