@@ -152,7 +152,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"render start=-2147483000 step=-1000 frames=3",
          "render: frame 1 would lie at tick -2147484000, beyond the host's time range"},
         // Numbers beyond the float range.
-        {"create-object S\nset S brushRadius 1e300", "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
+        {"create-object S\nset S brushRadius 1e300",
+         "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
         {"add-box B size=1e39,1,1", "add-box: argument size=: expected a point x,y,z, got \"1e39,1,1\""},
         // Files that are no scripts, scenes or meshes.
         {"include \"@folder\"", "cannot read script @folder: it is a folder"},
