@@ -3,6 +3,7 @@
 // sanitizer report or a file written outside the output folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,7 @@ protected:
         fs::resize_file(folder.Write("oversized.vsc", ""), verdigo::host::kMaxSceneFileBytes + 1);
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
         folder.Write("out/left-by-an-earlier-run.png", "old");
+        mkfifo(folder.Path("pipe").c_str(), 0600);   // no writer ever: opening it to read must not wait for one
     }
 
     // Writes the script (each @ standing for the test folder) and runs it with --out OUT.
@@ -158,6 +160,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         // Files that are no scripts, scenes or meshes.
         {"include \"@folder\"", "cannot read script @folder: it is a folder"},
         {"include \"/dev/zero\"", "cannot read script /dev/zero: it is not a regular file"},
+        {"include \"@pipe\"", "cannot read script @pipe: it is not a regular file"},
         {"include \"@oversized.vds\"", "cannot read script @oversized.vds: it holds more than 16 MiB"},
         {"load @folder", "load: cannot read scene file @folder: it is a folder"},
         {"load /dev/zero", "load: cannot read scene file /dev/zero: it is not a regular file"},
