@@ -14,6 +14,9 @@ namespace {
 
 using script::Command;
 
+// Per side: a picture and its depth of at most 128 MiB.
+const int kMostViewportPixels = 4096;
+
 // The creation that runs, if any.
 struct CreationState {
     std::unique_ptr<CreationMode> creation;
@@ -29,9 +32,8 @@ void AddViewport(Session& session, const Command& c)
     camera.up = ToPoint3(c.NamedPoint("up", {0, 0, 1}));
     camera.fovDegrees = static_cast<float>(c.NamedFloat("fov", 45));
     camera.orthoWidth = static_cast<float>(c.NamedFloat("ortho", 0));
-    camera.width = c.NamedInt("width", 640);
-    camera.height = c.NamedInt("height", 480);
-    if (camera.width <= 0 || camera.height <= 0) throw script::ScriptError("viewport: the window needs a size");
+    camera.width = c.NamedInt("width", 640, {1, kMostViewportPixels});
+    camera.height = c.NamedInt("height", 480, {1, kMostViewportPixels});
     if (Length(Normalize(camera.target - camera.position) ^ camera.up) < 1e-6f) {
         throw script::ScriptError("viewport: the view direction needs an up vector across it");
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "commands/object_commands.h"
+#include "commands/output_files.h"
 #include "commands/scene_commands.h"
 #include "commands/script_geometry.h"
 #include "script/expect.h"
@@ -41,11 +42,7 @@ void Snapshot(Session& session, const Command& c)
     c.RequireArgCount(2);
     HostViewport& viewport = ViewportNamed(session, c);
     viewport.Redraw(session.Core().GetRootNode(), session.Core().GetTime());
-    try {
-        WritePng(viewport.Image(), SceneFilePath(session, c.Text(1, "file")));
-    } catch (const std::runtime_error& error) {
-        throw script::ScriptError(std::string("snapshot: ") + error.what());
-    }
+    WriteOutputFile(session, c, 1, [&](const std::string& path) { WritePng(viewport.Image(), path); });
 }
 
 // Counts the pixels of the viewport's picture that are drawn (not background), or of exactly color=RRGGBB.

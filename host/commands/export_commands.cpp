@@ -3,10 +3,12 @@
 #include <IParticleObjectExt.h>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <triobj.h>
 
 #include "commands/object_commands.h"
-#include "commands/scene_commands.h"
+#include "commands/output_files.h"
 #include "scene/obj_export.h"
 #include "scene/obj_import.h"
 #include "script/expect.h"
@@ -25,6 +27,13 @@ Object& ObjectOf(HostNode& node)
     return *object;
 }
 
+// Prints the mesh's size once it is written, so that a failed write reports the failure only.
+void WriteMeshFile(Session& session, const Command& c, const Mesh& mesh)
+{
+    WriteOutputFile(session, c, 1, [&](const std::string& path) { WriteObjMesh(mesh, path); });
+    std::cout << "mesh " << mesh.getNumVerts() << " vertices " << mesh.getNumFaces() << " faces\n";
+}
+
 // The node's object as one triangle mesh, asked for as a mesh consumer does: through conversion, or with
 // render=on through the render mesh. Writes it as OBJ and prints its size.
 void ExportMesh(Session& session, const Command& c)
@@ -34,29 +43,28 @@ void ExportMesh(Session& session, const Command& c)
     HostNode& node = NodeNamed(session, c.Text(0, "node"));
     Object& object = ObjectOf(node);
     const TimeValue t = session.Core().GetTime();
-    const std::string path = SceneFilePath(session, c.Text(1, "file"));
-    try {
-        if (c.NamedBool("render", false)) {
-            if (object.SuperClassID() != GEOMOBJECT_CLASS_ID) throw script::ScriptError("export-mesh: not a geometry object");
-            View view;
-            BOOL needDelete = FALSE;
-            Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
-            if (!mesh) throw script::ScriptError("export-mesh: the object gives no render mesh");
-            std::cout << "mesh " << mesh->getNumVerts() << " vertices " << mesh->getNumFaces() << " faces\n";
-            WriteObjMesh(*mesh, path);
-            if (needDelete) delete mesh;
-            return;
+    OutputPath(session.Paths().outDir, c.name, c.Text(1, "file"));   // a bad name fails before any conversion
+    if (c.NamedBool("render", false)) {
+        if (object.SuperClassID() != GEOMOBJECT_CLASS_ID) {
+            throw script::ScriptError("export-mesh: not a geometry object");
         }
-        if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
-        Object* converted = object.ConvertToType(t, triObjectClassID);
-        if (!converted) throw script::ScriptError("export-mesh: the conversion gave nothing");
-        Mesh& mesh = static_cast<TriObject*>(converted)->GetMesh();
-        std::cout << "mesh " << mesh.getNumVerts() << " vertices " << mesh.getNumFaces() << " faces\n";
-        WriteObjMesh(mesh, path);
-        if (converted != &object) converted->DeleteThis();
-    } catch (const std::runtime_error& error) {
-        throw script::ScriptError(std::string("export-mesh: ") + error.what());
+        View view;
+        BOOL needDelete = FALSE;
+        Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
+        if (!mesh) throw script::ScriptError("export-mesh: the object gives no render mesh");
+        const std::unique_ptr<Mesh> owned(needDelete ? mesh : nullptr);
+        WriteMeshFile(session, c, *mesh);
+        return;
     }
+    if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
+    Object* converted = object.ConvertToType(t, triObjectClassID);
+    if (!converted) throw script::ScriptError("export-mesh: the conversion gave nothing");
+    // The conversion is a new object unless the object is a mesh already; it goes whether the write works or not.
+    const auto release = [&object](Object* made) {
+        if (made != &object) made->DeleteThis();
+    };
+    const std::unique_ptr<Object, decltype(release)> owned(converted, release);
+    WriteMeshFile(session, c, static_cast<TriObject*>(converted)->GetMesh());
 }
 
 // Reads an OBJ file back and checks its size.
@@ -66,7 +74,7 @@ void ExpectMesh(Session& session, const Command& c)
     c.RejectUnknownNamed({"verts", "faces"});
     Mesh mesh;
     try {
-        mesh = ReadObjMesh(SceneFilePath(session, c.Text(0, "file")));
+        mesh = ReadObjMesh(InputPath(session.Paths().outDir, c.name, c.Text(0, "file")));
     } catch (const ObjImportError& error) {
         throw script::ScriptError(std::string("expect-mesh: ") + error.what());
     }
@@ -94,19 +102,21 @@ void DumpParticles(Session& session, const Command& c)
     HostNode& node = NodeNamed(session, c.Text(0, "node"));
     IParticleObjectExt& particles = ParticlesOf(node);
     particles.UpdateParticles(&node, session.Core().GetTime());
-    const std::string path = SceneFilePath(session, c.Text(1, "file"));
-    std::ofstream out(path);
-    if (!out) throw script::ScriptError("dump-particles: cannot write " + path);
-    out << "index,group,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
     const int count = particles.NumParticles();
-    for (int i = 0; i < count; ++i) {
-        INode* group = particles.GetParticleGroup(i);
-        out << i << ',' << (group ? Narrow(group->GetName()) : "") << ',' << Csv(particles.GetParticlePositionByIndex(i))
-            << ',' << Csv(particles.GetParticleOrientationByIndex(i)) << ','
-            << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
-            << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
-    }
-    if (!out) throw script::ScriptError("dump-particles: cannot write " + path);
+    WriteOutputFile(session, c, 1, [&](const std::string& path) {
+        std::ofstream out(path);
+        if (!out) throw std::runtime_error("cannot write " + path);
+        out << "index,group,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
+        for (int i = 0; i < count; ++i) {
+            INode* group = particles.GetParticleGroup(i);
+            out << i << ',' << (group ? Narrow(group->GetName()) : "") << ','
+                << Csv(particles.GetParticlePositionByIndex(i)) << ','
+                << Csv(particles.GetParticleOrientationByIndex(i)) << ','
+                << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
+                << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
+        }
+        if (!out) throw std::runtime_error("cannot write " + path);
+    });
     std::cout << "particles " << count << "\n";
 }
 

@@ -1,9 +1,12 @@
 #include "commands/render_commands.h"
 
 #include <iostream>
+#include <limits>
+#include <stdexcept>
 #include <memory>
 
 #include "commands/object_commands.h"
+#include "commands/output_files.h"
 #include "commands/rendered_transforms.h"
 #include "commands/scatter_data.h"
 #include "render/render_driver.h"
@@ -21,6 +24,9 @@ using script::Command;
 
 const int kDefaultThreads = 4;
 const int kDefaultFrameStep = 160;  // one frame at 30 frames per second
+// The report keeps every frame's instances, so the frames of one render are bounded; so are the shading threads.
+const script::IntRange kFrameRange{1, 1000};
+const script::IntRange kThreadRange{1, 256};
 
 // What the session's renders leave for later lines: the materials and the last render's report.
 struct RenderState {
@@ -28,21 +34,39 @@ struct RenderState {
     RenderReport lastReport;
 };
 
+// The frames' times, each of which must be a time the host can hold.
+std::vector<TimeValue> FrameTimes(int start, int step, int frames)
+{
+    std::vector<TimeValue> times;
+    for (int i = 0; i < frames; ++i) {
+        const long long time = static_cast<long long>(start) + static_cast<long long>(i) * step;
+        if (time < std::numeric_limits<TimeValue>::min() || time > std::numeric_limits<TimeValue>::max()) {
+            throw script::ScriptError("render: frame " + std::to_string(i) + " would lie at tick " +
+                                      std::to_string(time) + ", beyond the host's time range");
+        }
+        times.push_back(static_cast<TimeValue>(time));
+    }
+    return times;
+}
+
 void Render(Session& session, RenderState& state, const Command& command)
 {
     command.RequireArgCount(0);
     command.RejectUnknownNamed({"frames", "start", "step", "threads"});
-    const int frames = command.NamedInt("frames", 1);
+    const int frames = command.NamedInt("frames", 1, kFrameRange);
     const int start = command.NamedInt("start", session.Core().GetTime());
     const int step = command.NamedInt("step", kDefaultFrameStep);
-    const int threads = command.NamedInt("threads", kDefaultThreads);
-    if (frames < 1 || threads < 1) throw script::ScriptError("render: frames and threads must be at least 1");
-    std::vector<TimeValue> times;
-    for (int i = 0; i < frames; ++i) times.push_back(start + i * step);
+    const int threads = command.NamedInt("threads", kDefaultThreads, kThreadRange);
+    const std::vector<TimeValue> times = FrameTimes(start, step, frames);
     RenderSetup setup(threads);
     RenderDriver driver(session.Core(), setup, state.materials);
     script::Progress("render", 0, times.size());
-    state.lastReport = driver.Render(times, [](size_t done, size_t total) { script::Progress("render", done, total); });
+    try {
+        state.lastReport =
+            driver.Render(times, [](size_t done, size_t total) { script::Progress("render", done, total); });
+    } catch (const std::runtime_error& error) {
+        throw script::ScriptError(std::string("render: ") + error.what());
+    }
     const RenderReport& report = state.lastReport;
     if (report.renderInstancesLeft != 0 || report.renderObjectsLeft != 0) {
         throw script::ScriptError("render: " + std::to_string(report.renderInstancesLeft) + " render instances and " +
@@ -114,13 +138,14 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
         c.RequireArgCount(2);
         NodeNamed(*session, c.Text(0, "node")).SetMtl(state->materials.Material(c.Text(1, "material")));
     });
-    registry.Register("write-render-report", "write-render-report FILE  (JSON, beside the session's output)",
+    registry.Register("write-render-report", "write-render-report FILE  (JSON, in the output folder)",
                       [session, state](const Command& c) {
                           c.RequireArgCount(1);
-                          const std::string path = session->Paths().outDir + "/" + c.Text(0, "file");
-                          if (!WriteRenderReport(state->lastReport, path)) {
-                              throw script::ScriptError("cannot write " + path);
-                          }
+                          WriteOutputFile(*session, c, 0, [&](const std::string& path) {
+                              if (!WriteRenderReport(state->lastReport, path)) {
+                                  throw std::runtime_error("cannot write " + path);
+                              }
+                          });
                       });
 }
 

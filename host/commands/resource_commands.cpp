@@ -1,16 +1,14 @@
 #include "commands/resource_commands.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "commands/instance_commands.h"
 #include "commands/process_memory.h"
 #include "commands/scatter_data.h"
-#include "commands/scene_commands.h"
+#include "commands/output_files.h"
+#include "io/file_read.h"
 #include "script/expect.h"
 #include "script/script_error.h"
 
@@ -21,6 +19,8 @@ namespace {
 using script::Command;
 
 const double kBytesPerMiB = 1024.0 * 1024.0;
+// Files compared byte for byte are read whole; a larger one fails unread.
+const std::uintmax_t kMaxComparedFileBytes = std::uintmax_t(1) << 30;
 
 std::string MiB(size_t bytes)
 {
@@ -63,19 +63,22 @@ void Memory(Session& session, const Command& c)
     }
 }
 
-std::vector<char> FileBytes(const std::string& path)
+std::string FileBytes(Session& session, const Command& c, std::size_t index)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw script::ScriptError("cannot read " + path);
-    return std::vector<char>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    const std::string path = InputPath(session.Paths().outDir, c.name, c.Text(index, "file"));
+    try {
+        return ReadWholeFile(path, kMaxComparedFileBytes, "file");
+    } catch (const FileReadError& error) {
+        throw script::ScriptError(error.what());
+    }
 }
 
 void ExpectSameFile(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({});
-    const std::vector<char> first = FileBytes(SceneFilePath(session, c.Text(0, "file")));
-    const std::vector<char> second = FileBytes(SceneFilePath(session, c.Text(1, "file")));
+    const std::string first = FileBytes(session, c, 0);
+    const std::string second = FileBytes(session, c, 1);
     size_t at = 0;
     while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
     if (at == first.size() && at == second.size()) return;

@@ -1,12 +1,13 @@
 #include "commands/rollup_commands.h"
 
 #include <win32_host.h>
-#include <cctype>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "script/expect.h"
 #include "script/script_error.h"
+#include "script/value_parsing.h"
 #include "ui/host_windows.h"
 
 namespace verdigo::host {
@@ -29,21 +30,15 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
-bool IsNumber(const std::string& text)
-{
-    if (text.empty()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])) && !(i == 0 && text[i] == '-')) return false;
-    }
-    return true;
-}
+// A spinner drag moves one pixel a message.
+const int kMostDragPixels = 4096;
 
 // A control of the rollup by its id or by its label (which must name one control only).
 HWND ControlNamed(Session& session, const std::string& name)
 {
     const HWND page = RollupPage(session);
-    if (IsNumber(name)) {
-        const HWND control = GetDlgItem(page, std::stoi(name));
+    if (const std::optional<int> id = script::ParseInt(name)) {
+        const HWND control = GetDlgItem(page, *id);
         if (!control) throw script::ScriptError("the rollup has no control " + name);
         return control;
     }
@@ -147,6 +142,7 @@ void Spin(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"drag"});
+    const int drag = c.NamedInt("drag", 0, {-kMostDragPixels, kMostDragPixels});
     const HWND spinner = ControlNamed(session, c.Text(0, "control"));
     const std::string arrow = c.Text(1, "arrow");
     if (arrow != "up" && arrow != "down") throw script::ScriptError(c.name + ": the arrow is up or down");
@@ -154,7 +150,6 @@ void Spin(Session& session, const Command& c)
     GetClientRect(spinner, &rect);
     POINT at{rect.right / 2, arrow == "up" ? rect.bottom / 4 : rect.bottom * 3 / 4};
     MouseAt(spinner, WM_LBUTTONDOWN, at);
-    const int drag = c.NamedInt("drag", 0);
     for (int moved = 0; moved != drag; moved += drag > 0 ? 1 : -1) {
         at.y += drag > 0 ? -1 : 1;
         MouseAt(spinner, WM_MOUSEMOVE, at);
@@ -168,8 +163,9 @@ std::vector<int> RowsOf(const std::string& text)
     if (text == "none") return rows;
     std::stringstream stream(text);
     for (std::string row; std::getline(stream, row, ',');) {
-        if (!IsNumber(row)) throw script::ScriptError("rows are numbers separated by commas, not " + text);
-        rows.push_back(std::stoi(row));
+        const std::optional<int> number = script::ParseInt(row);
+        if (!number) throw script::ScriptError("rows are numbers separated by commas, not " + text);
+        rows.push_back(*number);
     }
     return rows;
 }

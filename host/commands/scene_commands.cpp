@@ -1,6 +1,7 @@
 #include "commands/scene_commands.h"
 
 #include "commands/object_commands.h"
+#include "commands/output_files.h"
 #include "io/scene_file.h"
 #include "scene/mesh_object.h"
 #include "scene/object_classes.h"
@@ -43,21 +44,21 @@ void AddBox(Session& session, const Command& c)
 void AddSphere(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "segments", "at", "color"});
-    AddMeshNode(session, c,
-                MakeSphereMesh(Positive(c, "radius", 5), c.NamedInt("segments", kDefaultRoundSegments)));
+    const int segments = c.NamedInt("segments", kDefaultRoundSegments, {kFewestSphereSegments, kMostPrimitiveSegments});
+    AddMeshNode(session, c, MakeSphereMesh(Positive(c, "radius", 5), segments));
 }
 
 void AddCylinder(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "height", "sides", "at", "color"});
-    AddMeshNode(session, c,
-                MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10), c.NamedInt("sides", kDefaultRoundSegments)));
+    const int sides = c.NamedInt("sides", kDefaultRoundSegments, {kFewestCylinderSides, kMostPrimitiveSegments});
+    AddMeshNode(session, c, MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10), sides));
 }
 
 void AddPlane(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"width", "length", "segments", "at", "color"});
-    const int segments = c.NamedInt("segments", 1);
+    const int segments = c.NamedInt("segments", 1, {1, kMostPrimitiveSegments});
     AddMeshNode(session, c,
                 MakePlaneMesh(Positive(c, "width", 100), Positive(c, "length", 100), segments, segments));
 }
@@ -83,8 +84,10 @@ void ExpectNode(Session& session, const Command& c)
     if (c.HasNamed("color")) script::ExpectEqual(node.GetWireColor(), WireColorOf(c), name + " wire colour");
     if (c.HasNamed("handle")) script::ExpectEqual(node.GetHandle(), c.NamedInt("handle", 0), name + " handle");
     if (c.HasNamed("parent")) {
+        // Empty for a node right under the scene root.
         HostNode* parent = node.Parent();
-        script::ExpectEqual(parent ? Narrow(parent->GetName()) : std::string(), c.NamedText("parent", ""),
+        const bool topLevel = !parent || parent == session.Core().Root();
+        script::ExpectEqual(topLevel ? std::string() : Narrow(parent->GetName()), c.NamedText("parent", ""),
                             name + " parent");
     }
 }
@@ -92,8 +95,9 @@ void ExpectNode(Session& session, const Command& c)
 void Load(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
+    const std::string path = InputPath(session.Paths().outDir, c.name, c.Text(0, "file"));
     try {
-        LoadScene(session.Core(), SceneFilePath(session, c.Text(0, "file")), SceneObjectFactory(&session.ScatterClass()));
+        LoadScene(session.Core(), path, SceneObjectFactory(&session.ScatterClass()));
     } catch (const SceneFileError& error) {
         throw script::ScriptError(std::string("load: ") + error.what());
     }
@@ -102,11 +106,7 @@ void Load(Session& session, const Command& c)
 void Save(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
-    try {
-        SaveScene(session.Core(), SceneFilePath(session, c.Text(0, "file")));
-    } catch (const SceneFileError& error) {
-        throw script::ScriptError(std::string("save: ") + error.what());
-    }
+    WriteOutputFile(session, c, 0, [&](const std::string& path) { SaveScene(session.Core(), path); });
 }
 
 } // namespace
@@ -134,12 +134,6 @@ DWORD WireColorOf(const Command& command)
     }
     const unsigned long rgb = std::stoul(text, nullptr, 16);
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
-std::string SceneFilePath(Session& session, const std::string& path)
-{
-    if (!path.empty() && path[0] == '/') return path;
-    return session.Paths().outDir + "/" + path;
 }
 
 void RegisterSceneCommands(script::CommandRegistry& registry, Session* session)

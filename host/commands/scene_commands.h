@@ -7,9 +7,6 @@ namespace verdigo::host {
 // add-box, add-sphere, add-cylinder, add-plane, add-point, save, load, reset-scene, expect-node.
 void RegisterSceneCommands(script::CommandRegistry& registry, Session* session);
 
-// A script path for scene files: relative paths are taken in the session's output folder.
-std::string SceneFilePath(Session& session, const std::string& path);
-
 // A new node named by the command's first argument, holding `object` (which it deletes when the name is taken),
 // placed by at=X,Y,Z and coloured by color=RRGGBB.
 void AddSceneNode(Session& session, const script::Command& command, Object* object);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "commands/instance_commands.h"
 #include "commands/scatter_data.h"
@@ -54,22 +55,23 @@ void Tally(Session& session, std::map<std::string, long long>& lastCounts, const
     std::cout << label << ": " << text << "\n";
 }
 
-void PrintFiles(const std::string& outDir)
+// The files this run wrote (not what earlier runs left in the folder), and the plug-in's log.
+void PrintFiles(Session& session)
 {
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(outDir)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::cout << "Files in " << outDir << ":\n";
-    for (const fs::path& file : files) {
-        const auto kind = FileKinds().find(file.extension().string());
-        std::cout << "  " << file.string() << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ")
-                  << fs::file_size(file) << " bytes)\n";
+    std::set<std::string> files = session.Summary().Files();
+    files.insert(session.LogPath());
+    std::cout << "Files in " << session.Paths().outDir << ":\n";
+    for (const std::string& file : files) {
+        std::error_code error;
+        const std::uintmax_t bytes = fs::file_size(file, error);
+        if (error) continue;   // the log when the plug-in wrote none
+        const auto kind = FileKinds().find(fs::path(file).extension().string());
+        std::cout << "  " << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ") << bytes
+                  << " bytes)\n";
     }
 }
 
-// Every line the steps reported, then every file in the output folder.
+// Every line the steps reported, then every file the run wrote.
 void PrintSummary(Session& session, const Command& c)
 {
     c.RequireArgCount(0, 1);
@@ -80,7 +82,7 @@ void PrintSummary(Session& session, const Command& c)
     for (const SummaryLine& line : lines) {
         std::cout << "  " << line.label << ":" << std::string(width - line.label.size() + 1, ' ') << line.text << "\n";
     }
-    PrintFiles(session.Paths().outDir);
+    PrintFiles(session);
 }
 
 } // namespace

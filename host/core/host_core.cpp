@@ -133,6 +133,10 @@ void HostCore::DeleteNode(HostNode* node)
 
 void HostCore::DeleteAllNodes()
 {
+    // The tree goes first and whole: detaching the nodes one by one from a root with many children takes time
+    // quadratic in their number.
+    root_->DetachAllChildren();
+    for (auto& [handle, node] : nodes_) node->DetachAllChildren();
     while (!nodes_.empty()) DeleteNode(nodes_.begin()->second.get());
 }
 

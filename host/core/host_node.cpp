@@ -58,6 +58,12 @@ void HostNode::DetachChild(HostNode* child)
     child->parent_ = nullptr;
 }
 
+void HostNode::DetachAllChildren()
+{
+    for (HostNode* child : children_) child->parent_ = nullptr;
+    children_.clear();
+}
+
 RefResult HostNode::NotifyRefChanged(const Interval&, RefTargetHandle, PartID& partId, RefMessage message, BOOL)
 {
     notifications_.push_back(RecordedNotification{partId, message});

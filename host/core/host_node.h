@@ -45,6 +45,7 @@ public:
     void SetSelected(bool selected) { selected_ = selected; }
     void AttachChild(HostNode* child);
     void DetachChild(HostNode* child);
+    void DetachAllChildren();
     HostNode* Parent() const { return parent_; }
     const std::vector<RecordedNotification>& Notifications() const { return notifications_; }
     void ClearNotifications() { notifications_.clear(); }

@@ -1,9 +1,10 @@
 #include "io/scene_file.h"
 
 #include <fstream>
-#include <iterator>
 
+#include "core/node_tree.h"
 #include "io/chunk_stream.h"
+#include "io/file_read.h"
 
 namespace verdigo::host {
 
@@ -66,24 +67,27 @@ void WriteObject(ChunkWriter& out, Object* object)
     out.EndChunk();
 }
 
-// Parents before children, so that a loaded node's parent always exists already.
-void WriteNodeTree(ChunkWriter& out, HostNode* parent)
+void WriteNode(ChunkWriter& out, HostNode& node)
 {
-    for (int k = 0; k < parent->NumberOfChildren(); ++k) {
-        auto* node = static_cast<HostNode*>(parent->GetChildNode(k));
-        out.BeginChunk(kNodeChunk);
-        WriteU32(out, kHandleChunk, node->GetHandle());
-        WriteU32(out, kParentChunk, parent->GetHandle());
-        const std::wstring name = node->GetName();
-        std::vector<uint32_t> characters(name.begin(), name.end());
-        WriteChunk(out, kNameChunk, characters.data(), characters.size());
-        WriteMatrix(out, kNodeTMChunk, node->GetNodeTM(0));
-        WriteMatrix(out, kObjectOffsetChunk, node->ObjectOffset());
-        WriteU32(out, kWireColorChunk, node->GetWireColor());
-        if (Object* object = node->GetObjectRef()) WriteObject(out, object);
-        out.EndChunk();
-        WriteNodeTree(out, node);
-    }
+    out.BeginChunk(kNodeChunk);
+    WriteU32(out, kHandleChunk, node.GetHandle());
+    WriteU32(out, kParentChunk, node.Parent() ? node.Parent()->GetHandle() : kRootHandle);
+    const std::wstring name = node.GetName();
+    std::vector<uint32_t> characters(name.begin(), name.end());
+    WriteChunk(out, kNameChunk, characters.data(), characters.size());
+    WriteMatrix(out, kNodeTMChunk, node.GetNodeTM(0));
+    WriteMatrix(out, kObjectOffsetChunk, node.ObjectOffset());
+    WriteU32(out, kWireColorChunk, node.GetWireColor());
+    if (Object* object = node.GetObjectRef()) WriteObject(out, object);
+    out.EndChunk();
+}
+
+// Parents before children, so that a loaded node's parent always exists already.
+void WriteNodeTree(ChunkWriter& out, HostNode* root)
+{
+    ForEachNode(root, [&](INode* node) {
+        if (node != root) WriteNode(out, *static_cast<HostNode*>(node));
+    });
 }
 
 // Reading one chunk level at a time, failing with the reader's fault or a plain reason.
@@ -240,6 +244,16 @@ private:
     const ObjectFactory& makeObject_;
 };
 
+std::vector<uint8_t> ReadSceneBytes(const std::string& path)
+{
+    try {
+        const std::string text = ReadWholeFile(path, kMaxSceneFileBytes, "scene file");
+        return std::vector<uint8_t>(text.begin(), text.end());
+    } catch (const FileReadError& error) {
+        throw SceneFileError(error.what());
+    }
+}
+
 } // namespace
 
 void SaveScene(HostCore& core, const std::string& path)
@@ -258,10 +272,7 @@ void SaveScene(HostCore& core, const std::string& path)
 
 void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SceneFileError("cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    SceneReader reader(std::move(bytes), makeObject);
+    SceneReader reader(ReadSceneBytes(path), makeObject);
     SceneContent scene = reader.Read();
     core.ReplaceScene(std::move(scene));
     for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader.Reader());

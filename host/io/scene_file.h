@@ -1,6 +1,7 @@
 #pragma once
 // Scene files in the host's chunked format: every node (handle, parent, name, transforms, wire colour) with its
 // object by class id, the object's parameter block (reference 0) and the object's own chunks.
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@ public:
 
 // Makes an empty object of a class for loading, or null when the class is unknown.
 using ObjectFactory = std::function<Object*(SClass_ID superClass, Class_ID classId)>;
+
+// A larger scene file fails unread.
+constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t(1) << 30;
 
 void SaveScene(HostCore& core, const std::string& path);
 // Reads the whole file into a scene of its own, then replaces the open scene with it and runs the post-load

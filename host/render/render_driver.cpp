@@ -1,5 +1,6 @@
 #include "render/render_driver.h"
 
+#include <exception>
 #include <map>
 
 #include "render/mesh_render_object.h"
@@ -55,6 +56,17 @@ Matrix3 ActiveWorldToCamera(HostCore& core)
     return worldToCamera;
 }
 
+void EndRender(std::vector<Participant>& participants, VUtils::VRayCore* vray)
+{
+    for (Participant& p : participants) {
+        for (VUtils::VRenderInstance* ri : p.instances) {
+            ri->renderEnd(vray);
+            p.renderObject->deleteRenderInstance(ri);
+        }
+        p.renderObject->renderEnd(vray);
+    }
+}
+
 } // namespace
 
 RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials)
@@ -90,19 +102,23 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
         for (Participant& p : participants) p.renderObject->frameBegin(t, vray);
         for (VUtils::VRenderInstance* ri : all) ri->frameBegin(t, vray);
         for (VUtils::VRenderInstance* ri : all) ri->compileGeometry(vray);
-        report.frames.push_back(DescribeFrame(t, all));
+        // A frame whose shading fails (the system refused its threads) still ends, and so does the render, so that
+        // the objects keep no render state.
+        std::exception_ptr failure;
+        try {
+            report.frames.push_back(DescribeFrame(t, all));
+        } catch (...) {
+            failure = std::current_exception();
+        }
         for (VUtils::VRenderInstance* ri : all) ri->frameEnd(vray);
         for (Participant& p : participants) p.renderObject->frameEnd(vray);
+        if (failure) {
+            EndRender(participants, vray);
+            std::rethrow_exception(failure);
+        }
         if (frameDone) frameDone(report.frames.size(), frames.size());
     }
-
-    for (Participant& p : participants) {
-        for (VUtils::VRenderInstance* ri : p.instances) {
-            ri->renderEnd(vray);
-            p.renderObject->deleteRenderInstance(ri);
-        }
-        p.renderObject->renderEnd(vray);
-    }
+    EndRender(participants, vray);
     report.renderInstancesLeft = VUtils::VRenderInstance::liveCount() - instancesBefore;
     report.renderObjectsLeft = HostMeshRenderObject::LiveCount() - setup_.context.KeptCount() - objectsBefore;
     return report;

@@ -1,6 +1,9 @@
 #include "render/shading_phase.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vrayshade.h>
 
@@ -53,11 +56,19 @@ ShadingSummary RunShadingPhase(const std::vector<VUtils::VRenderInstance*>& rend
     const int threadCount = threads < 1 ? 1 : threads;
     std::vector<ShadingSummary> perThread(static_cast<size_t>(threadCount));
     std::vector<std::thread> workers;
-    for (int k = 0; k < threadCount; ++k) {
-        workers.emplace_back([k, &perThread, &renderInstances] {
-            VUtils::ThreadIndexSource::setCurrentThreadIndex(static_cast<unsigned>(k));
-            for (VUtils::VRenderInstance* ri : renderInstances) QueryInstance(ri, perThread[static_cast<size_t>(k)]);
-        });
+    try {
+        for (int k = 0; k < threadCount; ++k) {
+            workers.emplace_back([k, &perThread, &renderInstances] {
+                VUtils::ThreadIndexSource::setCurrentThreadIndex(static_cast<unsigned>(k));
+                ShadingSummary& mine = perThread[static_cast<size_t>(k)];
+                for (VUtils::VRenderInstance* ri : renderInstances) QueryInstance(ri, mine);
+            });
+        }
+    } catch (const std::system_error& error) {
+        // A thread the system refuses must not end the process: the ones running finish first.
+        for (std::thread& worker : workers) worker.join();
+        throw std::runtime_error("the system refused shading thread " + std::to_string(workers.size() + 1) + " of " +
+                                 std::to_string(threadCount) + ": " + error.what());
     }
     for (std::thread& worker : workers) worker.join();
 

@@ -13,4 +13,5 @@ struct ShadingSummary {
     int subInstanceMismatches = 0;
 };
 
+// Throws std::runtime_error when the system refuses a thread, once the threads already started have finished.
 ShadingSummary RunShadingPhase(const std::vector<VUtils::VRenderInstance*>& renderInstances, int threads);

@@ -1,7 +1,8 @@
 #pragma once
-// Wavefront OBJ files as triangle meshes: every shape's faces in file order (polygons fanned into triangles),
-// positions only.
+// Wavefront OBJ files as triangle meshes: every shape's faces in file order (a quad split along its shorter
+// diagonal, larger polygons fanned into triangles), positions only.
 #include <max.h>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws ObjImportError for a missing file, a parse error, a face naming a vertex the file does not have
+// A larger file fails unread.
+constexpr std::uintmax_t kMaxObjFileBytes = std::uintmax_t(256) << 20;
+// The most corners of one face (the reader keeps the count in a byte).
+constexpr int kMostFaceCorners = 255;
+
+// Throws ObjImportError for a missing or unreadable file, a face of more than kMostFaceCorners corners, a parse
+// error, a face naming a vertex the file does not have
 // (index 0 or past the end), or a file without faces.
 Mesh ReadObjMesh(const std::string& path);
 

@@ -12,8 +12,6 @@ namespace {
 using Triangle = std::array<DWORD, 3>;
 
 const float kPi = 3.14159265358979f;
-const int kFewestSphereSegments = 4;
-const int kFewestCylinderSides = 3;
 
 Mesh MeshFrom(const std::vector<Point3>& points, const std::vector<Triangle>& triangles)
 {

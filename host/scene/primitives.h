@@ -5,10 +5,15 @@
 
 namespace verdigo::host {
 
+// The most segments (or sides) a primitive takes in each direction: a million triangles at most.
+constexpr int kMostPrimitiveSegments = 1024;
+constexpr int kFewestSphereSegments = 4;
+constexpr int kFewestCylinderSides = 3;
+
 Mesh MakeBoxMesh(float width, float length, float height);
-// `segments` around the equator (at least 4); half as many bands from pole to pole.
+// `segments` around the equator (fewer count as kFewestSphereSegments); half as many bands from pole to pole.
 Mesh MakeSphereMesh(float radius, int segments);
-// `sides` around the axis (at least 3), closed by two caps.
+// `sides` around the axis (fewer count as kFewestCylinderSides), closed by two caps.
 Mesh MakeCylinderMesh(float radius, float height, int sides);
 // A grid of widthSegments x lengthSegments quads (each at least 1), two triangles per quad, facing +z.
 Mesh MakePlaneMesh(float width, float length, int widthSegments, int lengthSegments);

@@ -13,6 +13,7 @@ template <class T>
 using Parser = std::optional<T> (*)(const std::string&);
 
 constexpr const char* kNumber = "a number";
+constexpr const char* kFloatNumber = "a number from -3.4e38 to 3.4e38";
 constexpr const char* kInteger = "an integer";
 constexpr const char* kBoolean = "on/off, true/false, yes/no or 1/0";
 constexpr const char* kPoint = "a point x,y,z";
@@ -59,6 +60,21 @@ T ConvertNamed(const Command& command, const std::string& key, T fallback, Parse
     return Convert(command, found->second, parse, NamedLabel(key), expectation);
 }
 
+int InRange(const Command& command, int value, IntRange range, const std::string& label)
+{
+    if (value < range.min || value > range.max) {
+        throw ScriptError(command.name + ": " + label + ": expected an integer from " + std::to_string(range.min) +
+                          " to " + std::to_string(range.max) + ", got " + std::to_string(value));
+    }
+    return value;
+}
+
+// A number written as such but too large for a float is refused for its size.
+const char* NumberExpectation(const std::string& text)
+{
+    return LooksLikeDecimal(text) ? kFloatNumber : kNumber;
+}
+
 std::string CountText(std::size_t min, std::size_t max)
 {
     if (min == max) return std::to_string(min) + (min == 1 ? " argument" : " arguments");
@@ -74,12 +90,18 @@ std::string Command::Text(std::size_t index, const std::string& argName) const
 
 double Command::Float(std::size_t index, const std::string& argName) const
 {
-    return ConvertPositional<double>(*this, index, argName, ParseFloat, kNumber);
+    return ConvertPositional<double>(*this, index, argName, ParseFloat,
+                                     NumberExpectation(PositionalText(*this, index, argName)));
 }
 
 int Command::Int(std::size_t index, const std::string& argName) const
 {
     return ConvertPositional<int>(*this, index, argName, ParseInt, kInteger);
+}
+
+int Command::Int(std::size_t index, const std::string& argName, IntRange range) const
+{
+    return InRange(*this, Int(index, argName), range, PositionalLabel(index, argName));
 }
 
 bool Command::Bool(std::size_t index, const std::string& argName) const
@@ -100,12 +122,17 @@ std::string Command::NamedText(const std::string& key, const std::string& fallba
 
 double Command::NamedFloat(const std::string& key, double fallback) const
 {
-    return ConvertNamed<double>(*this, key, fallback, ParseFloat, kNumber);
+    return ConvertNamed<double>(*this, key, fallback, ParseFloat, NumberExpectation(NamedText(key, "")));
 }
 
 int Command::NamedInt(const std::string& key, int fallback) const
 {
     return ConvertNamed<int>(*this, key, fallback, ParseInt, kInteger);
+}
+
+int Command::NamedInt(const std::string& key, int fallback, IntRange range) const
+{
+    return InRange(*this, NamedInt(key, fallback), range, NamedLabel(key));
 }
 
 bool Command::NamedBool(const std::string& key, bool fallback) const

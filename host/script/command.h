@@ -14,6 +14,11 @@ struct ScriptPoint {
     double z = 0.0;
 };
 
+struct IntRange {
+    int min;
+    int max;
+};
+
 // One parsed script line. The typed accessors throw ScriptError with a reason that names the command
 // and the argument, e.g. `paint: argument 2 (radius): expected a number, got "abc"`. The optional
 // `argName` parameters only make those reasons clearer.
@@ -29,6 +34,8 @@ struct Command {
     std::string Text(std::size_t index, const std::string& argName = {}) const;
     double Float(std::size_t index, const std::string& argName = {}) const;
     int Int(std::size_t index, const std::string& argName = {}) const;
+    // An integer that must lie in [range.min, range.max], such as a count that sizes work or memory.
+    int Int(std::size_t index, const std::string& argName, IntRange range) const;
     bool Bool(std::size_t index, const std::string& argName = {}) const;
     ScriptPoint Point(std::size_t index, const std::string& argName = {}) const;
 
@@ -36,6 +43,7 @@ struct Command {
     std::string NamedText(const std::string& key, const std::string& fallback) const;
     double NamedFloat(const std::string& key, double fallback) const;
     int NamedInt(const std::string& key, int fallback) const;
+    int NamedInt(const std::string& key, int fallback, IntRange range) const;
     bool NamedBool(const std::string& key, bool fallback) const;
     ScriptPoint NamedPoint(const std::string& key, ScriptPoint fallback) const;
 

@@ -1,9 +1,8 @@
 #include "script/script_runner.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "io/file_read.h"
 #include "script/script_error.h"
 #include "script/script_parser.h"
 
@@ -18,11 +17,7 @@ struct RunFailure {
 
 std::string ReadScript(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw ScriptError("cannot open script " + path);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    return host::ReadWholeFile(path, ScriptRunner::kMaxScriptBytes, "script");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@ class ScriptRunner {
 public:
     static constexpr int kMaxIncludeDepth = 16;
     static constexpr const char* kIncludeCommand = "include";
+    // A script or included file larger than this fails unread.
+    static constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;
 
     explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
 

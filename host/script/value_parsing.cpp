@@ -21,7 +21,14 @@ std::size_t SkipSign(const std::string& text, std::size_t pos)
     return pos < text.size() && (text[pos] == '+' || text[pos] == '-') ? pos + 1 : pos;
 }
 
-// [+-] digits [. digits] [e [+-] digits], or [+-] . digits [...]: the forms a person writes.
+// from_chars does not take a leading '+', which people do write.
+const char* WithoutPlus(const std::string& text)
+{
+    return !text.empty() && text[0] == '+' ? text.data() + 1 : text.data();
+}
+
+} // namespace
+
 bool LooksLikeDecimal(const std::string& text)
 {
     std::size_t pos = SkipSign(text, 0);
@@ -43,21 +50,16 @@ bool LooksLikeDecimal(const std::string& text)
     return pos == text.size();
 }
 
-// from_chars does not take a leading '+', which people do write.
-const char* WithoutPlus(const std::string& text)
-{
-    return !text.empty() && text[0] == '+' ? text.data() + 1 : text.data();
-}
-
-} // namespace
-
 std::optional<double> ParseFloat(const std::string& text)
 {
     if (!LooksLikeDecimal(text)) return std::nullopt;
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(WithoutPlus(text), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+    // Every number ends up in a float somewhere: beyond the float range it would turn into infinity.
+    if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
     return value;
 }
 

@@ -11,13 +11,6 @@ const float kParallelToPlane = 1e-6f;
 const float kLargestWindowCoordinate = 1e9f;
 } // namespace
 
-void ForEachNode(INode* node, const std::function<void(INode*)>& visit)
-{
-    if (!node) return;
-    visit(node);
-    for (int i = 0; i < node->NumberOfChildren(); ++i) ForEachNode(node->GetChildNode(i), visit);
-}
-
 Camera TopDownCamera(float worldWidth)
 {
     Camera camera;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/node_tree.h"
 #include "viewport/host_graphics_window.h"
 #include "viewport/raster_image.h"
 #include "viewport/view_projection.h"
@@ -22,9 +23,6 @@ struct NodeHit {
     INode* node;
     int code;
 };
-
-// Visits the node and everything under it, in pre-order.
-void ForEachNode(INode* node, const std::function<void(INode*)>& visit);
 
 // A camera looking straight down onto z = 0 from 500 above (y up in the window), seeing `worldWidth` units across
 // a window of 640 x 480.

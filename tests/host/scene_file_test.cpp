@@ -71,6 +71,10 @@ TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
     core.DeleteAllNodes();
     LoadScene(core, path, factory);
     EXPECT_EQ(Describe(), before);
+    // Siblings keep their order (the order a pick pass and a redraw visit them in).
+    ASSERT_EQ(core.Root()->NumberOfChildren(), 2);
+    EXPECT_STREQ(core.Root()->GetChildNode(0)->GetName(), L"Ground");
+    EXPECT_STREQ(core.Root()->GetChildNode(1)->GetName(), L"Helper");
     HostNode* ground = core.FindNode(L"Ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetNodeTM(0).GetTrans(), Point3(1, 2, 3));

@@ -20,13 +20,16 @@ TEST(ScriptValues, NumbersAsPeopleWriteThem)
     const struct {
         const char* text;
         double value;
-    } good[] = {{"12", 12}, {"-0.5", -0.5}, {"+3", 3}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"-2.5E-2", -0.025}};
+    } good[] = {{"12", 12},   {"-0.5", -0.5},       {"+3", 3},         {".5", 0.5},
+                {"5.", 5},    {"1e3", 1000},        {"-2.5E-2", -0.025}, {"-3.4e38", -3.4e38}};
     for (const auto& row : good) {
         SCOPED_TRACE(row.text);
         ASSERT_TRUE(ParseFloat(row.text).has_value());
         EXPECT_DOUBLE_EQ(*ParseFloat(row.text), row.value);
     }
-    for (const char* text : {"", "abc", "1.5x", "0x10", "inf", "nan", "1e", "--1", "+-1", "1 ", " 1", ".", "1e400", "1,5"}) {
+    // The last two lie beyond the float range: they would be stored as infinity.
+    for (const char* text : {"", "abc", "1.5x", "0x10", "inf", "nan", "1e", "--1", "+-1", "1 ", " 1", ".", "1e400",
+                             "1,5", "1e300", "-3.5e38"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseFloat(text).has_value());
     }
@@ -99,6 +102,7 @@ TEST(ScriptCommand, AbsentNamedArgumentsTakeTheirDefaults)
 TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
 {
     const Command command = Parse("paint 1.5x 7.0 maybe 1,2 r=abc n=1.5");
+    const Command counted = Parse("paint 5 n=0 huge=-1e39");
     const struct {
         std::function<void()> read;
         const char* reason;
@@ -112,6 +116,11 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
         {[&] { command.Float(4); }, "paint: missing argument 5"},
         {[&] { command.NamedFloat("r", 0); }, R"(paint: argument r=: expected a number, got "abc")"},
         {[&] { command.NamedInt("n", 0); }, R"(paint: argument n=: expected an integer, got "1.5")"},
+        {[&] { command.NamedInt("n", 0, {1, 4}); }, R"(paint: argument n=: expected an integer, got "1.5")"},
+        {[&] { counted.Int(0, "steps", {1, 4}); }, "paint: argument 1 (steps): expected an integer from 1 to 4, got 5"},
+        {[&] { counted.NamedInt("n", 1, {1, 4}); }, "paint: argument n=: expected an integer from 1 to 4, got 0"},
+        {[&] { counted.NamedFloat("huge", 0); },
+         R"(paint: argument huge=: expected a number from -3.4e38 to 3.4e38, got "-1e39")"},
         {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
         {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
         {[&] { command.RequireArgCount(0); }, "paint: takes 0 arguments, got 4"},
@@ -130,6 +139,8 @@ TEST(ScriptCommand, ChecksPassForFittingArguments)
     EXPECT_NO_THROW(command.RequireArgCount(1, 3));
     EXPECT_NO_THROW(command.RejectUnknownNamed({"time", "speed"}));
     EXPECT_NO_THROW(Parse("paint").RejectUnknownNamed({}));
+    EXPECT_EQ(Parse("paint 4 n=1").Int(0, "steps", {1, 4}), 4);
+    EXPECT_EQ(Parse("paint 4 n=1").NamedInt("n", 9, {1, 4}), 1);
 }
 
 TEST(ScriptCommand, PathsResolveBesideTheScript)

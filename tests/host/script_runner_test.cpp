@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -152,12 +153,33 @@ TEST_F(ScriptRunnerTest, IncludedFilesAreCheckedBeforeAnythingRuns)
     }
 }
 
-TEST_F(ScriptRunnerTest, MissingFilesAreReported)
+// A script that cannot be read fails the run with its path and the reason, whether it is the one run or one
+// included; nothing of it runs, and a device or an oversized file is refused before anything of it is read.
+TEST_F(ScriptRunnerTest, UnreadableScriptsFailWithPathAndReason)
 {
     const ScriptTestFolder folder;
-    const std::string main = folder.Write("main.vds", "note a\ninclude missing.vds\n");
-    EXPECT_EQ(runner.RunFile(main).error, main + ":2: cannot open script " + folder.Path("missing.vds"));
-    EXPECT_EQ(runner.RunFile(folder.Path("absent.vds")).error, "cannot open script " + folder.Path("absent.vds"));
+    folder.Write("folder/inside.vds", "note inside\n");
+    const std::string oversized = folder.Write("oversized.vds", "");
+    std::filesystem::resize_file(oversized, ScriptRunner::kMaxScriptBytes + 1);   // sparse: nothing is written
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.Path("absent.vds"), "No such file or directory"},
+        {folder.Path("folder"), "it is a folder"},
+        {"/dev/zero", "it is not a regular file"},
+        {oversized, "it holds more than 16 MiB"},
+    };
+    const std::string main = folder.Write("main.vds", "");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        const std::string cannot = "cannot read script " + row.path + ": " + row.reason;
+        EXPECT_EQ(runner.RunFile(row.path).error, cannot);
+        folder.Write("main.vds", "note a\ninclude \"" + row.path + "\"\nnote b\n");
+        notes.clear();
+        EXPECT_EQ(runner.RunFile(main).error, main + ":2: " + cannot);
+        EXPECT_EQ(notes, (std::vector<std::string>{"a"}));
+    }
 }
 
 TEST_F(ScriptRunnerTest, IncludeDepthIsBounded)

@@ -1,0 +1,47 @@
+#include "commands/output_files.h"
+
+#include <filesystem>
+
+#include "script/script_error.h"
+
+namespace verdigo::host {
+
+namespace fs = std::filesystem;
+
+std::string OutputPath(const std::string& outDir, const std::string& command, const std::string& name)
+{
+    if (name.empty()) throw script::ScriptError(command + ": the file name is empty");
+    const fs::path given(name);
+    if (given.is_absolute()) {
+        throw script::ScriptError(command + ": " + name +
+                                  " is an absolute path; files are written inside the output folder (choose it with "
+                                  "--out)");
+    }
+    const fs::path inside = given.lexically_normal();
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") {
+        throw script::ScriptError(command + ": " + name + " leads out of the output folder; name a file inside it");
+    }
+    return (fs::path(outDir) / inside).string();
+}
+
+std::string InputPath(const std::string& outDir, const std::string& command, const std::string& name)
+{
+    if (fs::path(name).is_absolute()) return name;
+    return OutputPath(outDir, command, name);
+}
+
+void WriteOutputFile(Session& session, const script::Command& command, std::size_t argIndex,
+                     const std::function<void(const std::string& path)>& write)
+{
+    const std::string path = OutputPath(session.Paths().outDir, command.name, command.Text(argIndex, "file"));
+    try {
+        write(path);
+    } catch (const script::ScriptError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw script::ScriptError(command.name + ": " + error.what());
+    }
+    session.Summary().NoteFile(path);
+}
+
+} // namespace verdigo::host
