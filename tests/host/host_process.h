@@ -14,8 +14,13 @@ struct HostRun {
     std::string err;
 };
 
-// Runs `verdigo-host ARGS` in `folder`, which also takes the captured streams. ARGS go through the shell as written.
-inline HostRun RunHost(const std::string& args, const std::string& folder)
+// A run that takes longer is killed (status 124): a hang fails its test instead of stalling the suite.
+constexpr int kHostSecondsPerRun = 120;
+
+// Runs `PREFIX BIN_DIR/verdigo-host ARGS` in `folder`, which also takes the captured streams. ARGS and PREFIX go
+// through the shell as written; PREFIX runs the host under other limits or as another user.
+inline HostRun RunHost(const std::string& args, const std::string& folder, const std::string& prefix = "",
+                       const std::string& binDir = VERDIGO_BIN_DIR)
 {
     const auto read = [&](const char* name) {
         std::ifstream file(folder + "/" + name, std::ios::binary);
@@ -23,7 +28,8 @@ inline HostRun RunHost(const std::string& args, const std::string& folder)
         text << file.rdbuf();
         return text.str();
     };
-    const std::string command = "cd '" + folder + "' && '" + VERDIGO_BIN_DIR + "/verdigo-host' " + args +
+    const std::string command = "cd '" + folder + "' && " + prefix + " timeout -k 5 " +
+                                std::to_string(kHostSecondsPerRun) + " '" + binDir + "/verdigo-host' " + args +
                                 " >host_stdout.txt 2>host_stderr.txt";
     const int raw = std::system(command.c_str());
     HostRun run;

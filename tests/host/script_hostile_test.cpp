@@ -16,43 +16,14 @@
 #include "io/chunk_stream.h"
 #include "io/scene_file.h"
 #include "script/script_runner.h"
+#include "host_process.h"
 #include "script_test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const int kSecondsPerRun = 120;
 const uint32_t kLargeScene = 200000;
-
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// verdigo-host ARGS, killed when it runs longer than kSecondsPerRun (exit code 124 then).
-HostRun RunHost(const ScriptTestFolder& folder, const std::string& args, const std::string& environment = "")
-{
-    const std::string out = folder.Path("host.out");
-    const std::string err = folder.Path("host.err");
-    const std::string line = environment + " timeout -k 5 " + std::to_string(kSecondsPerRun) + " " +
-                             VERDIGO_BIN_DIR "/verdigo-host " + args + " >" + out + " 2>" + err;
-    const int status = std::system(line.c_str());
-    HostRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
-    return run;
-}
 
 void ExpectNoSanitizerReport(const HostRun& run)
 {
@@ -113,13 +84,13 @@ protected:
     }
 
     // Writes the script (each @ standing for the test folder) and runs it with --out OUT.
-    HostRun RunScript(std::string script, const std::string& environment = "")
+    HostRun RunScript(std::string script, const std::string& prefix = "", const std::string& binDir = VERDIGO_BIN_DIR)
     {
         for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at + 1)) {
             script.replace(at, 1, folder.Path(""));
         }
         const std::string path = folder.Write("script.vds", script);
-        return RunHost(folder, "run " + path + " --out " + folder.Path("out"), environment);
+        return RunHost("run " + path + " --out " + folder.Path("out"), folder.Path(""), prefix, binDir);
     }
 
     ScriptTestFolder folder;
@@ -193,7 +164,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
             reason.replace(at, 1, folder.Path(""));
         }
         const HostRun run = RunScript(row.script);
-        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(".vds:"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(": " + reason + "\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("mesh "), std::string::npos) << run.out;
@@ -211,14 +182,22 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
 TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the host as another user with a process limit";
-    fs::permissions(folder.Path(""), fs::perms::all);
-    fs::permissions(folder.Path("out"), fs::perms::all);
+    // The other user may not reach this build's folder: the host and its libraries run from a copy in the test's.
+    const std::string bin = folder.Path("bin");
+    fs::create_directories(bin);
+    for (const fs::directory_entry& file : fs::directory_iterator(VERDIGO_BIN_DIR)) {
+        const std::string name = file.path().filename().string();
+        if (name == "verdigo-host" || name == "VerdigoTool.dlo" || file.path().extension() == ".so") {
+            fs::copy_file(file.path(), fs::path(bin) / name);
+        }
+    }
+    for (const char* path : {"", "out", "bin"}) fs::permissions(folder.Path(path), fs::perms::all);
     std::string script = "add-box B\ncreate-object S\nadd-source S B\n";
     const int kInstances = 200;   // enough work that the first thread is still busy when the second is asked for
     for (int i = 0; i < kInstances; ++i) script += "add-instance S 0 " + std::to_string(i) + ",0,0\n";
     const std::string asAnotherUser = "prlimit --nproc=3 setpriv --reuid=65534 --regid=65534 --clear-groups";
-    const HostRun run = RunScript(script + "render threads=64\n", asAnotherUser);
-    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const HostRun run = RunScript(script + "render threads=64\n", asAnotherUser, bin);
+    EXPECT_EQ(run.status, 1) << run.err;
     const std::string line = "script.vds:" + std::to_string(kInstances + 4) + ": ";
     EXPECT_NE(run.err.find(line + "render: the system refused shading thread "), std::string::npos) << run.err;
     ExpectNoSanitizerReport(run);
@@ -226,8 +205,8 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 {
-    const HostRun run = RunHost(folder, "run " + folder.Path("folder") + " --out " + folder.Path("out"));
-    EXPECT_EQ(run.exitCode, 1);
+    const HostRun run = RunHost("run " + folder.Path("folder") + " --out " + folder.Path("out"), folder.Path(""));
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "cannot read script " + folder.Path("folder") + ": it is a folder\n");
     EXPECT_EQ(run.out, "");
 }
@@ -239,14 +218,14 @@ TEST_F(HostileScripts, LargeScenesSaveLoadDrawAndGo)
     const HostRun run = RunScript("load @deep.vsc\nsave again.vsc\nload again.vsc\n"
                                   "expect-node N200000 parent=N199999\nviewport V\nredraw\nhit-test V 320,240\n"
                                   "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     ExpectNoSanitizerReport(run);
 }
 
 TEST_F(HostileScripts, SummaryListsOnlyWhatThisRunWrote)
 {
     const HostRun run = RunScript("add-box B\nsave scene.vsc\nsave scene.vsc\nexport-mesh B box.obj\nsummary\n");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     const std::string listed = run.out.substr(run.out.find("Files in"));
     EXPECT_EQ(listed.find("left-by-an-earlier-run"), std::string::npos) << listed;
     EXPECT_NE(listed.find(folder.Path("out/box.obj") + "  (mesh, Wavefront OBJ, "), std::string::npos) << listed;

@@ -136,7 +136,8 @@ TEST_F(ScriptRunnerTest, IncludedFilesAreCheckedBeforeAnythingRuns)
          inner + ":2: unknown command noet (nearest known: note)\n  included from " + part + ":2\n  included from " +
              folder.Path("main.vds") + ":2",
          {}},
-        {"note a\ninclude sub/absent.vds", "main.vds:2: cannot open script " + folder.Path("sub/absent.vds"), {}},
+        {"note a\ninclude sub/absent.vds",
+         "main.vds:2: cannot read script " + folder.Path("sub/absent.vds") + ": No such file or directory", {}},
         {"note a\ninclude sub/absent.vds b", "main.vds:2: include: takes 1 argument, got 2", {"a"}},
         {"note a\ninclude sub/absent.vds x=1", "main.vds:2: include: unknown argument x= (takes no named arguments)",
          {"a"}},
@@ -154,7 +155,7 @@ TEST_F(ScriptRunnerTest, IncludedFilesAreCheckedBeforeAnythingRuns)
 }
 
 // A script that cannot be read fails the run with its path and the reason, whether it is the one run or one
-// included; nothing of it runs, and a device or an oversized file is refused before anything of it is read.
+// included (then before any line runs); a device or an oversized file is refused before anything of it is read.
 TEST_F(ScriptRunnerTest, UnreadableScriptsFailWithPathAndReason)
 {
     const ScriptTestFolder folder;
@@ -178,7 +179,7 @@ TEST_F(ScriptRunnerTest, UnreadableScriptsFailWithPathAndReason)
         folder.Write("main.vds", "note a\ninclude \"" + row.path + "\"\nnote b\n");
         notes.clear();
         EXPECT_EQ(runner.RunFile(main).error, main + ":2: " + cannot);
-        EXPECT_EQ(notes, (std::vector<std::string>{"a"}));
+        EXPECT_TRUE(notes.empty());
     }
 }
 
