@@ -278,9 +278,11 @@ TEST_F(Win32Hooks, SidedModifiersArriveAsTheirGenericKeys)
         EXPECT_TRUE(keyDownInHook) << "the key itself is down in the key state";
         ASSERT_EQ(ReceivedMessages().size(), 1u);
         EXPECT_EQ(ReceivedMessages()[0].wParam, c.sent);
+        keyInHook = 0;
         Win32InjectKey(c.system ? WM_SYSKEYUP : WM_KEYUP, c.key);
         Pump();
         EXPECT_EQ(keyInHook, c.sent) << "the release too";
+        EXPECT_FALSE(keyDownInHook) << "the key itself is up in the release's key state";
     }
 }
 

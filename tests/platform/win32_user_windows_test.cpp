@@ -208,7 +208,7 @@ const DWORD kDefaultStep = 0;
 TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
 {
     // Near the right edge of the window, with another that takes double clicks just beside it.
-    const POINT spot{698, 100};
+    const POINT spot{699, 100};
     const struct {
         const char* name;
         bool doubleClicks;  // the window's class has CS_DBLCLKS
@@ -217,17 +217,20 @@ TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
         UINT second;
         POINT moved;  // from the first press to the second
         UINT arrives;  // what the second press arrives as
+        UINT held = 0; // a key held down for the second press only
     } cases[] = {
         {"quick and still", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
         {"right button", true, 100, WM_RBUTTONDOWN, WM_RBUTTONDOWN, {0, 0}, WM_RBUTTONDBLCLK},
         {"middle button", true, 100, WM_MBUTTONDOWN, WM_MBUTTONDOWN, {0, 0}, WM_MBUTTONDBLCLK},
-        {"500 ms apart", true, 250, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
-        {"502 ms apart", true, 251, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
+        // The bounds as Wine 8.0 keeps them (GetDoubleClickTime 500, SM_CXDOUBLECLK = SM_CYDOUBLECLK = 4).
+        {"498 ms apart", true, 249, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDBLCLK},
+        {"500 ms apart", true, 250, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
         {"at the default pace", true, kDefaultStep, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
-        {"2 pixels off both ways", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-2, 2}, WM_LBUTTONDBLCLK},
-        {"3 pixels to the left", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-3, 0}, WM_LBUTTONDOWN},
-        {"3 pixels up", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, -3}, WM_LBUTTONDOWN},
-        {"2 pixels on, in the window beside", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {2, 0}, WM_LBUTTONDOWN},
+        {"1 pixel off both ways", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-1, 1}, WM_LBUTTONDBLCLK},
+        {"2 pixels to the left", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {-2, 0}, WM_LBUTTONDOWN},
+        {"2 pixels up", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, -2}, WM_LBUTTONDOWN},
+        {"1 pixel on, in the window beside", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {1, 0}, WM_LBUTTONDOWN},
+        {"Shift held for the second", true, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN, VK_SHIFT},
         {"another button", true, 100, WM_LBUTTONDOWN, WM_RBUTTONDOWN, {0, 0}, WM_RBUTTONDOWN},
         {"a class without CS_DBLCLKS", false, 100, WM_LBUTTONDOWN, WM_LBUTTONDOWN, {0, 0}, WM_LBUTTONDOWN},
     };
@@ -238,7 +241,9 @@ TEST_F(Win32Windows, QuickPressesAtOneSpotPairIntoDoubleClicks)
         const HWND beside = RecordingWindow(nullptr, 700, 50, 100, 100, true);
         const DWORD before = c.step == kDefaultStep ? 0 : Win32SetInputTimeStep(c.step);
         Click(c.first, spot);
+        if (c.held) Win32InjectKey(WM_KEYDOWN, c.held);
         Click(c.second, POINT{spot.x + c.moved.x, spot.y + c.moved.y});
+        if (c.held) Win32InjectKey(WM_KEYUP, c.held);
         if (c.step != kDefaultStep) Win32SetInputTimeStep(before);
         Pump();
         EXPECT_EQ(Presses(), (std::vector<UINT>{c.first, c.arrives}));

@@ -47,15 +47,16 @@ struct KeyCase {
     UINT message;
     UINT key;
     bool leaves;
+    WPARAM arrives = 0;  // the key the host's message names when not `key` itself (Shift, Ctrl, Alt go generic)
 };
 
 const KeyCase kKeyCases[] = {
     {"Shift", Focus::Viewport, false, WM_KEYDOWN, VK_SHIFT, false},
-    {"left Shift", Focus::Viewport, false, WM_KEYDOWN, VK_LSHIFT, false},
-    {"right Ctrl", Focus::Viewport, false, WM_KEYDOWN, VK_RCONTROL, false},
+    {"left Shift", Focus::Viewport, false, WM_KEYDOWN, VK_LSHIFT, false, VK_SHIFT},
+    {"right Ctrl", Focus::Viewport, false, WM_KEYDOWN, VK_RCONTROL, false, VK_CONTROL},
     {"Ctrl", Focus::Viewport, false, WM_KEYDOWN, VK_CONTROL, false},
     {"Alt", Focus::Viewport, false, WM_SYSKEYDOWN, VK_MENU, false},
-    {"right Alt", Focus::Viewport, false, WM_SYSKEYDOWN, VK_RMENU, false},
+    {"right Alt", Focus::Viewport, false, WM_SYSKEYDOWN, VK_RMENU, false, VK_MENU},
     {"Shift with no focus", Focus::Nowhere, false, WM_KEYDOWN, VK_SHIFT, false},
     {"a letter in the viewport", Focus::Viewport, false, WM_KEYDOWN, 'A', true},
     {"F1 in the viewport", Focus::Viewport, false, WM_KEYDOWN, VK_F1, true},
@@ -84,7 +85,9 @@ TEST_F(PaintHooks, KeysLeaveByFocusAndStillReachTheHost)
         MSG msg;
         bool reached = false;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == c.message && msg.hwnd == focus) reached = true;
+            if (msg.message == c.message && msg.hwnd == focus && msg.wParam == (c.arrives ? c.arrives : c.key)) {
+                reached = true;
+            }
         }
         EXPECT_TRUE(reached) << "a key is never swallowed";
         EXPECT_EQ(!object->painting, c.leaves);

@@ -15,8 +15,8 @@ WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
 // any): client messages with client coordinates and MK_ flags,
 // the wheel and non-client messages with screen coordinates (the wheel's delta in the high word of wParam).
 // A client press becomes its double-click message (WM_LBUTTONDBLCLK ...) when the window's class has CS_DBLCLKS
-// and the press before was of the same button for the same window, at most 500 ms earlier by the message times
-// and at most 2 pixels away in x and in y; a double click pairs no further. The client double-click messages
+// and the press before was of the same button for the same window with the same MK_ flags, less than 500 ms
+// earlier by the message times and at most 1 pixel away in x and in y; a double click pairs no further. The client double-click messages
 // themselves are refused (ERROR_INVALID_PARAMETER), as no hardware sends them. FALSE when no window lies under
 // the point; the cursor and buttons change anyway.
 WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDelta);
@@ -27,7 +27,8 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
 WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey);
 // Injected input carries its message time (MSG.time, milliseconds) from an input clock that moves on by a step
 // before each mouse or key event: 1000 ms unless the host sets another, so that separate presses make a double
-// click only when the host makes them quick. Returns the step before.
+// click only when the host makes them quick. Returns the step before. Input from several threads is taken one
+// event at a time.
 WINBASEAPI DWORD Win32SetInputTimeStep(DWORD milliseconds);
 // How many hooks of the type (WH_MOUSE, WH_KEYBOARD) are installed for the thread.
 WINBASEAPI int Win32HookCount(int hookType, DWORD threadId);

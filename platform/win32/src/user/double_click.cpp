@@ -9,8 +9,8 @@ namespace win32_user {
 
 namespace {
 
-// The system's defaults: the most milliseconds between the two presses (GetDoubleClickTime), and the rectangle
-// around the first press that the second must hit (SM_CXDOUBLECLK by SM_CYDOUBLECLK pixels).
+// The system's defaults: the second press must come sooner than this many milliseconds (GetDoubleClickTime) and
+// strictly inside the rectangle of SM_CXDOUBLECLK by SM_CYDOUBLECLK pixels centred on the first (within 1 pixel).
 const DWORD kDoubleClickTime = 500;
 const LONG kDoubleClickWidth = 4;
 const LONG kDoubleClickHeight = 4;
@@ -23,6 +23,7 @@ struct Press {
     HWND window = nullptr;
     DWORD time = 0;
     POINT point{};
+    WPARAM keys = 0;
 };
 
 std::mutex pressMutex;
@@ -35,11 +36,12 @@ bool IsPress(UINT message)
 
 bool Pairs(const Press& first, const Press& second)
 {
-    // Message times wrap around after 49.7 days; the difference stays right across the wrap.
-    return first.message == second.message && first.window == second.window &&
-           second.time - first.time <= kDoubleClickTime &&
-           std::labs(second.point.x - first.point.x) <= kDoubleClickWidth / 2 &&
-           std::labs(second.point.y - first.point.y) <= kDoubleClickHeight / 2;
+    // Message times wrap around after 49.7 days; the difference stays right across the wrap. A press with other
+    // keys held (a Shift+click after a click) is a press of its own.
+    return first.message == second.message && first.window == second.window && first.keys == second.keys &&
+           second.time - first.time < kDoubleClickTime &&
+           std::labs(second.point.x - first.point.x) < kDoubleClickWidth / 2 &&
+           std::labs(second.point.y - first.point.y) < kDoubleClickHeight / 2;
 }
 
 bool WantsDoubleClicks(HWND window)
@@ -50,10 +52,10 @@ bool WantsDoubleClicks(HWND window)
 
 } // namespace
 
-UINT PairPress(UINT message, HWND target, DWORD time, POINT screenPoint)
+UINT PairPress(UINT message, HWND target, DWORD time, POINT screenPoint, WPARAM keys)
 {
     if (!IsPress(message)) return message;
-    const Press press{message, target, time, screenPoint};
+    const Press press{message, target, time, screenPoint, keys};
     std::lock_guard<std::mutex> lock(pressMutex);
     if (!WantsDoubleClicks(target) || !Pairs(lastPress, press)) {
         lastPress = press;

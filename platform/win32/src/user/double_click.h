@@ -5,9 +5,9 @@
 
 namespace win32_user {
 
-// The message that a client-area press (WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN) for `target` at `time`
-// arrives as: its double-click message when it pairs with the press before, else itself. Other messages pass
-// unchanged.
-UINT PairPress(UINT message, HWND target, DWORD time, POINT screenPoint);
+// The message that a client-area press (WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN) for `target` at `time`,
+// with the MK_ flags `keys`, arrives as: its double-click message when it pairs with the press before, else
+// itself. Other messages pass unchanged.
+UINT PairPress(UINT message, HWND target, DWORD time, POINT screenPoint, WPARAM keys);
 
 } // namespace win32_user

@@ -13,15 +13,16 @@ namespace win32_user {
 
 namespace {
 
+// One event at a time, as the system takes hardware input: its time, key state, pairing and place in the queue
+// belong together, whichever thread injects it. Taken before the queue's own lock, never after it.
+std::mutex inputMutex;
 // The input clock: each event moves it on by the step, so that the host decides how quick its input is.
 const DWORD kDefaultInputTimeStep = 1000;
-std::mutex clockMutex;
 DWORD inputTime = 0;
 DWORD inputTimeStep = kDefaultInputTimeStep;
 
 DWORD NextMessageTime()
 {
-    std::lock_guard<std::mutex> lock(clockMutex);
     inputTime += inputTimeStep;
     return inputTime;
 }
@@ -104,6 +105,7 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    std::lock_guard<std::mutex> lock(inputMutex);
     const DWORD time = NextMessageTime();
     SetCursor(screenPoint);
     bool down = false;
@@ -117,7 +119,7 @@ WINBASEAPI BOOL Win32InjectMouse(UINT message, POINT screenPoint, short wheelDel
     queued.input = true;
     queued.keys = PhysicalKeys();
     queued.hitTest = client ? HTCLIENT : HTCAPTION;
-    queued.msg = MSG{target, PairPress(message, target, time, screenPoint), 0, 0, time, screenPoint};
+    queued.msg = MSG{target, PairPress(message, target, time, screenPoint, MouseKeyFlags()), 0, 0, time, screenPoint};
     if (message == WM_MOUSEWHEEL) {
         queued.mouseData = static_cast<DWORD>(static_cast<WORD>(wheelDelta)) << 16;
         queued.msg.wParam = MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(wheelDelta));
@@ -141,6 +143,7 @@ WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    std::lock_guard<std::mutex> lock(inputMutex);
     const bool release = IsKeyRelease(message);
     const bool wasDown = PhysicalKeyDown(virtualKey);
     SetPhysicalKey(virtualKey, !release);
@@ -163,7 +166,7 @@ WINBASEAPI BOOL Win32InjectKey(UINT message, UINT virtualKey)
 
 WINBASEAPI DWORD Win32SetInputTimeStep(DWORD milliseconds)
 {
-    std::lock_guard<std::mutex> lock(clockMutex);
+    std::lock_guard<std::mutex> lock(inputMutex);
     const DWORD before = inputTimeStep;
     inputTimeStep = milliseconds;
     return before;
