@@ -257,7 +257,9 @@ TEST(Win32ResourceScript, DeepExpressionsAndDefinitionsAreBounded)
         std::string error;
         EXPECT_EQ(win32::ParseResourceScript("test.rc", c.script, {}, &script, &error), *c.error == '\0');
         EXPECT_EQ(error, c.error);
-        if (*c.error == '\0') EXPECT_EQ(script.strings.count(7), 1u);
+        if (*c.error == '\0') {
+            EXPECT_EQ(script.strings.count(7), 1u);
+        }
     }
 }
 

@@ -99,15 +99,30 @@ TEST_F(Win32Controls, ButtonsClickByTheirStyleAndTellTheirParent)
     }
 }
 
+// A double click's second press clicks again, except where the button reports double clicks instead.
 TEST_F(Win32Controls, AQuickSecondClickClicksAgain)
 {
-    const HWND button = Control(L"BUTTON", BS_AUTOCHECKBOX, 8, 10, 10);
-    const DWORD pace = Win32SetInputTimeStep(100);
-    Click(button);
-    Click(button);
-    Win32SetInputTimeStep(pace);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 8), static_cast<UINT>(BST_UNCHECKED));
-    EXPECT_EQ(Notifications(8), (std::vector<int>{BN_CLICKED, BN_CLICKED}));
+    const struct {
+        DWORD style;
+        UINT check;  // after both clicks
+        std::vector<int> notifications;
+    } cases[] = {
+        {BS_AUTOCHECKBOX, BST_UNCHECKED, {BN_CLICKED, BN_CLICKED}},
+        {BS_AUTOCHECKBOX | BS_NOTIFY, BST_CHECKED, {BN_CLICKED, BN_DOUBLECLICKED}},
+        {BS_RADIOBUTTON, BST_UNCHECKED, {BN_CLICKED, BN_DOUBLECLICKED}},
+    };
+    int id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const HWND button = Control(L"BUTTON", c.style, ++id, 10, 10);
+        const DWORD pace = Win32SetInputTimeStep(100);
+        Click(button);
+        Click(button);
+        Win32SetInputTimeStep(pace);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, id), c.check);
+        EXPECT_EQ(Notifications(id), c.notifications);
+        DestroyWindow(button);
+    }
 }
 
 TEST_F(Win32Controls, APressReleasedOutsideTheButtonIsNoClick)

@@ -15,6 +15,7 @@
 #define BST_CHECKED 0x0001
 #define BST_INDETERMINATE 0x0002
 #define BN_CLICKED 0
+#define BN_DOUBLECLICKED 5
 
 // Edit notifications (WM_COMMAND to the parent).
 #define EN_SETFOCUS 0x0100

@@ -110,9 +110,14 @@ LRESULT CALLBACK ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case BM_CLICK:
         Click(handle, *window);
         return 0;
-    // The second press of a double click presses the button again, as for every style without BS_NOTIFY save
-    // BS_RADIOBUTTON (which the rollup does not use).
+    // The second press of a double click presses the button again, except that a button with BS_NOTIFY and a
+    // plain radio button tell the parent of the double click instead.
     case WM_LBUTTONDBLCLK:
+        if ((window->style & BS_NOTIFY) || type == BS_RADIOBUTTON) {
+            NotifyParent(handle, BN_DOUBLECLICKED);
+            return 0;
+        }
+        [[fallthrough]];
     case WM_LBUTTONDOWN:
         if (type == BS_GROUPBOX) return 0;
         Buttons()[handle].pressed = true;
