@@ -108,14 +108,16 @@ void ExpectRendered(Session& session, RenderState& state, const Command& command
 void ExpectRenderedTransforms(Session& session, const RenderState& state, const Command& command)
 {
     command.RequireArgCount(1);
-    Object* object = NodeNamed(session, command.Text(0, "node")).GetObjectRef();
-    if (!object) throw script::ScriptError("expect-rendered-transforms: the node has no object");
+    INode& node = NodeNamed(session, command.Text(0, "node"));
+    Object* object = node.GetObjectRef();
+    if (!object) throw script::ScriptError(command.name + ": the node has no object");
+    if (state.lastReport.frames.empty()) throw script::ScriptError(command.name + ": there is no render to check");
     const ScatterData data = ReadScatterData(*object);
     for (size_t f = 0; f < state.lastReport.frames.size(); ++f) {
         const std::vector<std::string> problems =
-            RenderedTransformProblems(state.lastReport.frames[f], data, session.Core());
+            RenderedTransformProblems(state.lastReport.frames[f], node.GetHandle(), data, session.Core());
         if (!problems.empty()) {
-            throw script::ScriptError("frame " + std::to_string(f) + ", " + problems.front() + " (" +
+            throw script::ScriptError(command.name + ": frame " + std::to_string(f) + ", " + problems.front() + " (" +
                                       std::to_string(problems.size()) + " instances wrong)");
         }
     }

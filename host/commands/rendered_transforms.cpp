@@ -57,13 +57,6 @@ double Largest(const Matrix a)
     return largest;
 }
 
-std::string Narrow(const MCHAR* text)
-{
-    std::string result;
-    for (const MCHAR* c = text; c && *c; ++c) result.push_back(static_cast<char>(*c));
-    return result;
-}
-
 // Empty when the rendered transform is the record's under the source node's stretch: its axes are L x record
 // with L lower-triangular and L x L^T = N x N^T for the node's 3x3 N (any rotation R cancels in N N^T), and its
 // position is the record's.
@@ -112,10 +105,12 @@ std::string Mismatch(const RenderedInstance& rendered, const ScatterInstance& re
 
 } // namespace
 
-std::vector<std::string> RenderedTransformProblems(const FrameReport& frame, const ScatterData& data, HostCore& core)
+std::vector<std::string> RenderedTransformProblems(const FrameReport& frame, ULONG instancer, const ScatterData& data,
+                                                   HostCore& core)
 {
     std::vector<std::string> problems;
     for (const RenderedInstance& rendered : frame.instances) {
+        if (rendered.instancerHandle != instancer) continue;
         const std::string name = "instance " + std::to_string(rendered.id);
         if (rendered.id < 0 || rendered.id >= static_cast<int>(data.instances.size())) {
             problems.push_back(name + ": no such record");
@@ -126,7 +121,7 @@ std::vector<std::string> RenderedTransformProblems(const FrameReport& frame, con
         INode* source = s >= 0 && s < static_cast<int>(data.sources.size())
                             ? core.GetINodeByHandle(data.sources[static_cast<size_t>(s)])
                             : nullptr;
-        if (!source || Narrow(source->GetName()) != rendered.source) {
+        if (!source || source->GetHandle() != rendered.sourceHandle) {
             problems.push_back(name + ": rendered as " + rendered.source + ", not as its record's source");
             continue;
         }

@@ -10,7 +10,9 @@
 
 namespace verdigo::host {
 
-// One line per rendered instance of the frame that does not match its record; empty when all match.
-std::vector<std::string> RenderedTransformProblems(const FrameReport& frame, const ScatterData& data, HostCore& core);
+// One line per instance that the instancer of node `instancer` rendered in the frame and that does not match its
+// record in `data`; empty when all match.
+std::vector<std::string> RenderedTransformProblems(const FrameReport& frame, ULONG instancer, const ScatterData& data,
+                                                   HostCore& core);
 
 } // namespace verdigo::host

@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 
+#include "core/narrow_text.h"
 #include "render/mesh_render_object.h"
 #include "viewport/host_viewport.h"
 
@@ -13,13 +14,6 @@ struct Participant {
     std::vector<INode*> nodes;
     std::vector<VUtils::VRenderInstance*> instances;
 };
-
-std::string Narrow(const MCHAR* text)
-{
-    std::string result;
-    for (const MCHAR* c = text; c && *c; ++c) result.push_back(static_cast<char>(*c));
-    return result;
-}
 
 // Every object that offers a render object, with the nodes that show it, in node-handle order.
 std::vector<Participant> CollectParticipants(HostCore& core)
@@ -134,7 +128,9 @@ FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::V
             if (!sub) continue;
             RenderedInstance rendered;
             rendered.id = sub->instanceID;
-            rendered.source = sub->node ? Narrow(sub->node->GetName()) : std::string();
+            rendered.source = sub->node ? verdigo::host::Narrow(sub->node->GetName()) : std::string();
+            rendered.sourceHandle = sub->node ? sub->node->GetHandle() : 0;
+            rendered.instancerHandle = sub->fromInstancer && ri->node ? ri->node->GetHandle() : 0;
             rendered.material = materials_.NameOf(sub->material);
             rendered.fromInstancer = sub->fromInstancer;
             const VUtils::Vector4f* rows[4] = {&sub->transform.axes[0], &sub->transform.axes[1],

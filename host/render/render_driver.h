@@ -14,6 +14,9 @@
 struct RenderedInstance {
     int id = -1;
     std::string source;
+    ULONG sourceHandle = 0;
+    // The node of the object whose instancer made it; 0 for a node rendered as itself.
+    ULONG instancerHandle = 0;
     std::string material;
     bool fromInstancer = false;
     float transform[4][3] = {};

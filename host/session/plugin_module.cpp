@@ -16,13 +16,6 @@ Function Export(HMODULE module, const char* name, const std::string& path)
 
 } // namespace
 
-std::string Narrow(const MCHAR* text)
-{
-    std::string narrow;
-    for (const MCHAR* c = text; c && *c; ++c) narrow.push_back(*c < 128 ? static_cast<char>(*c) : '?');
-    return narrow;
-}
-
 PluginModule::PluginModule(const std::string& path)
 {
     const std::wstring widePath(path.begin(), path.end());

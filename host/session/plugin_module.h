@@ -3,6 +3,8 @@
 #include <plugapi.h>
 #include <string>
 
+#include "core/narrow_text.h"
+
 namespace verdigo::host {
 
 class PluginModule {
@@ -29,8 +31,5 @@ private:
     int (*initialize_)() = nullptr;
     int (*shutdown_)() = nullptr;
 };
-
-// Narrow text of a wide string, for printing.
-std::string Narrow(const MCHAR* text);
 
 } // namespace verdigo::host

@@ -128,6 +128,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"create-object S\nset S brushRadius 1e300",
          "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
         {"add-box B size=1e39,1,1", "add-box: argument size=: expected a point x,y,z, got \"1e39,1,1\""},
+        // A check with nothing to check.
+        {"create-object S\nexpect-rendered-transforms S", "expect-rendered-transforms: there is no render to check"},
         // Files that are no scripts, scenes or meshes.
         {"include \"@folder\"", "cannot read script @folder: it is a folder"},
         {"include \"/dev/zero\"", "cannot read script /dev/zero: it is not a regular file"},
