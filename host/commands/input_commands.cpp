@@ -23,8 +23,8 @@ using script::Command;
 const char* const kRollup = "rollup";
 const char* const kRollupEdit = "rollup-edit";
 // A mouse message carries each client coordinate, and the wheel its delta, in 16 signed bits.
-const long long kSmallestMouseValue = -32768;
-const long long kLargestMouseValue = 32767;
+const int kSmallestMouseValue = -32768;
+const int kLargestMouseValue = 32767;
 // One drag line injects at most repeat * (steps + 3) events.
 const int kMostDragSteps = 10000;
 const int kMostDragStrokes = 100;
@@ -33,21 +33,17 @@ const int kLongestInputStep = 3600000;
 // How far apart a double click's events come: well within the system's double-click time.
 const DWORD kDoubleClickStep = 50;
 
-// The command's argument error unless least <= value <= most; `text` is the argument as written.
-void RequireWithin(const Command& c, const std::string& label, long long value, long long least, long long most,
-                   const std::string& text)
-{
-    if (value >= least && value <= most) return;
-    throw script::ScriptError(c.name + ": " + label + ": expected an integer from " + std::to_string(least) +
-                              " to " + std::to_string(most) + ", got \"" + text + "\"");
-}
+// The input clock's step while it lives, the one before again after, however the input ends.
+class InputPace {
+public:
+    explicit InputPace(DWORD step) : before_(Win32SetInputTimeStep(step)) {}
+    ~InputPace() { Win32SetInputTimeStep(before_); }
+    InputPace(const InputPace&) = delete;
+    InputPace& operator=(const InputPace&) = delete;
 
-int NamedIntWithin(const Command& c, const char* key, int fallback, long long least, long long most)
-{
-    const int value = c.NamedInt(key, fallback);
-    RequireWithin(c, std::string("argument ") + key + "=", value, least, most, c.NamedText(key, ""));
-    return value;
-}
+private:
+    DWORD before_;
+};
 
 // A window that input can aim at: a viewport by name, the open rollup (the stand-in while none is open) or the
 // stand-in's edit control.
@@ -189,7 +185,7 @@ void Wheel(Session& session, const Command& c)
     c.RejectUnknownNamed({"at", "delta", "with"});
     const Target target = TargetNamed(session, c.Text(0, "target"));
     const IPoint2 window = PointOf(c, target, 1, "at");
-    const int delta = NamedIntWithin(c, "delta", WHEEL_DELTA, kSmallestMouseValue, kLargestMouseValue);
+    const int delta = c.NamedInt("delta", WHEEL_DELTA, {kSmallestMouseValue, kLargestMouseValue});
     const std::vector<UINT> modifiers = ModifiersOf(c);
     for (UINT key : modifiers) InjectKey(key, true);
     InjectMouse(target, WM_MOUSEWHEEL, window, static_cast<short>(delta));
@@ -207,12 +203,11 @@ void MouseButton(Session& session, const Command& c, Press press)
     const ButtonMessages button = ButtonOf(c);
     if (press == Press::DoubleClick) {
         // Two clicks quick enough for the system to make the second press a double click.
-        const DWORD pace = Win32SetInputTimeStep(kDoubleClickStep);
+        const InputPace quick(kDoubleClickStep);
         for (int click = 0; click < 2; ++click) {
             InjectMouse(target, button.down, window);
             InjectMouse(target, button.up, window);
         }
-        Win32SetInputTimeStep(pace);
         return;
     }
     if (press != Press::Up) InjectMouse(target, button.down, window);
@@ -255,8 +250,8 @@ void MouseDrag(Session& session, const Command& c)
     c.RequireArgCount(1, 3);
     c.RejectUnknownNamed({"from", "to", "steps", "button", "repeat", "offset"});
     const Target target = TargetNamed(session, c.Text(0, "target"));
-    const int steps = NamedIntWithin(c, "steps", 10, 1, kMostDragSteps);
-    const int strokes = NamedIntWithin(c, "repeat", 1, 1, kMostDragStrokes);
+    const int steps = c.NamedInt("steps", 10, {1, kMostDragSteps});
+    const int strokes = c.NamedInt("repeat", 1, {1, kMostDragStrokes});
     const StrokeOffset offset = OffsetOf(c);
     const ButtonMessages button = ButtonOf(c);
     // Every point first, so that a stroke that cannot be made fails the line before any input.
@@ -281,8 +276,7 @@ void InputStep(const Command& c)
 {
     c.RequireArgCount(1);
     c.RejectUnknownNamed({});
-    const int step = c.Int(0, "milliseconds");
-    RequireWithin(c, "argument 1 (milliseconds)", step, 0, kLongestInputStep, c.Text(0));
+    const int step = c.Int(0, "milliseconds", {0, kLongestInputStep});
     Win32SetInputTimeStep(static_cast<DWORD>(step));
 }
 

@@ -7,11 +7,14 @@ namespace verdigo::host {
 
 namespace {
 const Class_ID kScatterClassId(0x46A11A7E, 0x20260505);
-}
+// Milliseconds between input events when a session starts, whatever an earlier session in the process set.
+const DWORD kInputStepAtStart = 1000;
+} // namespace
 
 Session::Session(const SessionPaths& paths) : paths_(paths)
 {
     Win32SetDriveRoot('C', paths.driveCDir.c_str());
+    Win32SetInputTimeStep(kInputStepAtStart);
     core_ = std::make_unique<HostCore>();
     core_->SetViewportRedraw(true);
     module_ = std::make_unique<PluginModule>(paths.modulePath);

@@ -88,6 +88,24 @@ TEST_F(ResourceCommands, MemoryPrintsItsFiguresAndChecksTheBoundPerInstance)
 }
 
 // Each stroke presses, moves in its steps and releases, one offset further on than the stroke before.
+// The input pace is the session's: a quick pace set in one session is gone in the next, and a double click leaves
+// the pace it found.
+TEST_F(ResourceCommands, EachSessionStartsAtTheSlowInputPace)
+{
+    const std::string quickClicks = "viewport V width=640 height=480\nmouse-dblclick V 10,10\nmouse-click V 30,30\n"
+                                    "mouse-click V 30,30\nexpect-window-messages V lbuttondblclk 1\n";
+    const script::RunResult first = Run(quickClicks + "input-step 100\n");
+    ASSERT_TRUE(first.ok) << first.error;
+    ScriptTestFolder otherFolder;
+    host::Session next(host::SessionPaths{otherFolder.Path("out"), otherFolder.Path("out/drive_c"),
+                                          std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"});
+    script::CommandRegistry nextRegistry;
+    script::ScriptRunner nextRunner{nextRegistry};
+    cli::RegisterAllCommands(nextRegistry, nextRunner, &next);
+    const script::RunResult second = nextRunner.RunString(quickClicks, "next.vds");
+    EXPECT_TRUE(second.ok) << second.error;
+}
+
 TEST_F(ResourceCommands, RepeatedDragsMoveOnByTheOffset)
 {
     const struct {
@@ -125,13 +143,13 @@ TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
         std::string error;
     } cases[] = {
         {"mouse-drag V 1,1 5,5 repeat=0",
-         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got "0")"},
+         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got 0)"},
         {"mouse-drag V 1,1 5,5 repeat=101",
-         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got "101")"},
+         R"(mouse-drag: argument repeat=: expected an integer from 1 to 100, got 101)"},
         {"mouse-drag V 1,1 5,5 steps=2000000000",
-         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got "2000000000")"},
+         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got 2000000000)"},
         {"mouse-drag V 1,1 5,5 steps=0",
-         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got "0")"},
+         R"(mouse-drag: argument steps=: expected an integer from 1 to 10000, got 0)"},
         {"mouse-drag V 0,0 2147483647,2147483647", "mouse-drag: the window point 2147483647,2147483647" + beyond},
         {"mouse-drag V -2147483648,0 10,0", "mouse-drag: the window point -2147483648,0" + beyond},
         {"mouse-drag V 0,0 10,0 repeat=3 offset=0,20000", "mouse-drag: the window point 0,40000" + beyond},
@@ -142,11 +160,11 @@ TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
          "mouse-drag: the world point lies behind the camera or has no window point"},
         {"mouse-click V 40000,10", "mouse-click: the window point 40000,10" + beyond},
         {"wheel V 10,10 delta=2147483647",
-         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got "2147483647")"},
+         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got 2147483647)"},
         {"wheel V 10,10 delta=-32769",
-         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got "-32769")"},
+         R"(wheel: argument delta=: expected an integer from -32768 to 32767, got -32769)"},
         {"input-step -1",
-         R"(input-step: argument 1 (milliseconds): expected an integer from 0 to 3600000, got "-1")"},
+         R"(input-step: argument 1 (milliseconds): expected an integer from 0 to 3600000, got -1)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.line);
