@@ -31,8 +31,12 @@ void ExpectNoSanitizerReport(const HostRun& run)
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
-// `count` nodes N1, N2, ...: nested, each the child of the one before, or all side by side under the root.
-void WriteSceneOfNodes(const std::string& path, uint32_t count, bool nested)
+// How the nodes N1, N2, ... of a scene hang: each under the one before, side by side under the root, or all but N1
+// under N1.
+enum class Tree { Chain, Flat, UnderFirst };
+
+// `count` nodes N1, N2, ... in the given tree.
+void WriteSceneOfNodes(const std::string& path, uint32_t count, Tree tree)
 {
     verdigo::host::ChunkWriter out;
     ULONG written = 0;
@@ -46,7 +50,7 @@ void WriteSceneOfNodes(const std::string& path, uint32_t count, bool nested)
     for (uint32_t handle = 1; handle <= count; ++handle) {
         out.BeginChunk(0x0010);
         u32(0x0011, handle);
-        u32(0x0012, nested ? handle - 1 : 0);
+        u32(0x0012, tree == Tree::Chain ? handle - 1 : tree == Tree::UnderFirst && handle > 1 ? 1 : 0);
         const std::string name = "N" + std::to_string(handle);
         const std::vector<uint32_t> characters(name.begin(), name.end());
         out.BeginChunk(0x0013);
@@ -75,8 +79,8 @@ protected:
     {
         folder.Write("folder/inside.vds", "echo inside\n");
         folder.Write("huge-face.obj", PolygonObj(200000));
-        WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, true);
-        WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, false);
+        WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, Tree::Chain);
+        WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, Tree::Flat);
         fs::resize_file(folder.Write("oversized.vsc", ""), verdigo::host::kMaxSceneFileBytes + 1);
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
         folder.Write("out/left-by-an-earlier-run.png", "old");
@@ -212,12 +216,17 @@ TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 }
 
 // 200000 nested nodes load, save, load again and draw without recursing down the tree; as many side by side under
-// the root go again at once (not one costly detach after the other).
+// the root go again at once (not one costly detach after the other). A node with 199999 children goes as quickly:
+// they move to the root together, in their order, so the scene saves as the flat one does without its first node.
 TEST_F(HostileScripts, LargeScenesSaveLoadDrawAndGo)
 {
+    WriteSceneOfNodes(folder.Path("under-first.vsc"), kLargeScene, Tree::UnderFirst);
     const HostRun run = RunScript("load @deep.vsc\nsave again.vsc\nload again.vsc\n"
                                   "expect-node N200000 parent=N199999\nviewport V\nredraw\nhit-test V 320,240\n"
-                                  "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n");
+                                  "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n"
+                                  "load @wide.vsc\ndelete-node N1\nsave flat.vsc\n"
+                                  "load @under-first.vsc\ndelete-node N1\nsave moved.vsc\n"
+                                  "expect-same-file flat.vsc moved.vsc\n");
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectNoSanitizerReport(run);
 }
