@@ -32,7 +32,7 @@ TEST_F(ResourceCommands, SameFilePassesOnlyForTheSameBytes)
         {"expect-same-file a.bin short.bin", "s.vds:1: a.bin (6 bytes) and short.bin (4 bytes) differ from byte 4"},
         {"expect-same-file short.bin a.bin", "s.vds:1: short.bin (4 bytes) and a.bin (6 bytes) differ from byte 4"},
         {"expect-same-file a.bin gone.bin",
-         "s.vds:1: cannot read file " + folder.Path("out/gone.bin") + ": No such file or directory"},
+         "s.vds:1: expect-same-file: cannot read file " + folder.Path("out/gone.bin") + ": No such file or directory"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.script);
