@@ -141,6 +141,8 @@ TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
         {"mouse-drag V from=1e30,0,0 to=0,0,0",
          "mouse-drag: the world point lies behind the camera or has no window point"},
         {"mouse-click V 40000,10", "mouse-click: the window point 40000,10" + beyond},
+        {"create-move 40000,10", "create-move: the window point 40000,10" + beyond},
+        {"create-click 0,-32769", "create-click: the window point 0,-32769" + beyond},
         {"wheel V 10,10 delta=2147483647",
          R"(wheel: argument delta=: expected an integer from -32768 to 32767, got "2147483647")"},
         {"wheel V 10,10 delta=-32769",
