@@ -249,4 +249,27 @@ TEST_F(HostileScripts, SummaryListsOnlyWhatThisRunWrote)
     EXPECT_EQ(listed.find(scene, listed.find(scene) + 1), std::string::npos) << "listed twice: " << listed;
 }
 
+// The plug-in's log is among the files of the output folder when it lies there (DIR/drive_c by default), and on a
+// line of its own when --drive-c puts it elsewhere.
+TEST_F(HostileScripts, SummaryNamesThePluginsLogWhereverItLies)
+{
+    const std::string script = folder.Write("log.vds", "create-object S\nsummary\n");
+    const std::string files = "Files in " + folder.Path("out") + ":\n";
+    const std::string log = "/temp/VerdigoTool_debug.log  (diagnostic log, ";
+    const struct {
+        std::string options;
+        std::string listed;
+    } cases[] = {
+        {"", files + "  " + folder.Path("out/drive_c") + log},
+        {"--drive-c " + folder.Path("elsewhere"), files + "The plug-in's log: " + folder.Path("elsewhere") + log},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.options);
+        const HostRun run = RunHost("run " + script + " --out " + folder.Path("out") + " " + row.options,
+                                    folder.Path(""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(row.listed), std::string::npos) << run.out;
+    }
+}
+
 } // namespace
