@@ -89,12 +89,14 @@ void RegisterCreationCommands(script::CommandRegistry& registry, Session* sessio
     registry.Register("create-move", "create-move X,Y  (cursor move in the creation's viewport)",
                       [state](const Command& c) {
                           c.RequireArgCount(1);
-                          Running(*state, c).Move(WindowPoint(c, 0));
+                          const IPoint2 point = MouseWindowPoint(c, 0);
+                          Running(*state, c).Move(point);
                       });
     registry.Register("create-click", "create-click X,Y  (left click in the creation's viewport)",
                       [state](const Command& c) {
                           c.RequireArgCount(1);
-                          Running(*state, c).Click(WindowPoint(c, 0));
+                          const IPoint2 point = MouseWindowPoint(c, 0);
+                          Running(*state, c).Click(point);
                       });
     registry.Register("create-abort", "create-abort  (right click: abandons the creation)", [state](const Command& c) {
         c.RequireArgCount(0);

@@ -22,9 +22,6 @@ using script::Command;
 
 const char* const kRollup = "rollup";
 const char* const kRollupEdit = "rollup-edit";
-// A mouse message carries each client coordinate, and the wheel its delta, in 16 signed bits.
-const int kSmallestMouseValue = -32768;
-const int kLargestMouseValue = 32767;
 // One drag line injects at most repeat * (steps + 3) events.
 const int kMostDragSteps = 10000;
 const int kMostDragStrokes = 100;
@@ -62,19 +59,6 @@ Target TargetNamed(Session& session, const std::string& name)
     HostViewport* viewport = session.Core().Viewports().Find(name);
     if (!viewport) throw script::ScriptError("no viewport named " + name + " (nor rollup, rollup-edit)");
     return Target{viewport->Window(), viewport};
-}
-
-// A window point that a mouse message can carry, from coordinates computed in a wider type.
-IPoint2 MouseWindowPoint(const Command& c, long long x, long long y)
-{
-    const auto fits = [](long long v) { return v >= kSmallestMouseValue && v <= kLargestMouseValue; };
-    if (!fits(x) || !fits(y)) {
-        throw script::ScriptError(c.name + ": the window point " + std::to_string(x) + "," + std::to_string(y) +
-                                  " lies beyond what a mouse message carries (" +
-                                  std::to_string(kSmallestMouseValue) + " to " + std::to_string(kLargestMouseValue) +
-                                  ")");
-    }
-    return IPoint2(static_cast<int>(x), static_cast<int>(y));
 }
 
 IPoint2 WorldToWindow(const Command& c, const Target& target, const Point3& world)

@@ -69,7 +69,7 @@ std::string FileBytes(Session& session, const Command& c, std::size_t index)
     try {
         return ReadWholeFile(path, kMaxComparedFileBytes, "file");
     } catch (const FileReadError& error) {
-        throw script::ScriptError(error.what());
+        throw script::ScriptError(c.name + ": " + error.what());
     }
 }
 

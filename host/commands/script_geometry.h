@@ -16,4 +16,14 @@ inline Point3 ToPoint3(const script::ScriptPoint& p)
 IPoint2 WindowPoint(const script::Command& c, const std::string& text);
 IPoint2 WindowPoint(const script::Command& c, size_t index);
 
+// A mouse message carries each client coordinate, and the wheel its delta, in 16 signed bits.
+const int kSmallestMouseValue = -32768;
+const int kLargestMouseValue = 32767;
+
+// A window point that a mouse message can carry, from coordinates computed in a wider type; a ScriptError names the
+// command and the point otherwise.
+IPoint2 MouseWindowPoint(const script::Command& c, long long x, long long y);
+// Argument `index` (X,Y) as a window point that a mouse message can carry.
+IPoint2 MouseWindowPoint(const script::Command& c, size_t index);
+
 } // namespace verdigo::host

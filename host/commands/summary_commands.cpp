@@ -55,20 +55,39 @@ void Tally(Session& session, std::map<std::string, long long>& lastCounts, const
     std::cout << label << ": " << text << "\n";
 }
 
-// The files this run wrote (not what earlier runs left in the folder), and the plug-in's log.
+// Whether `path` lies in `folder` or below, symbolic links followed.
+bool LiesIn(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const fs::path base = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(base);
+    return !error && !relative.empty() && *relative.begin() != "..";
+}
+
+// "LEADPATH  (KIND, N bytes)"; nothing for a file that is not there (the log when the plug-in wrote none).
+void PrintFile(const std::string& lead, const std::string& file)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(file, error);
+    if (error) return;
+    const auto kind = FileKinds().find(fs::path(file).extension().string());
+    std::cout << lead << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ") << bytes
+              << " bytes)\n";
+}
+
+// The files this run wrote (not what earlier runs left in the folder), and the plug-in's log: among them when it
+// lies in the folder, on a line of its own when --drive-c puts it elsewhere.
 void PrintFiles(Session& session)
 {
+    const std::string& outDir = session.Paths().outDir;
+    const std::string log = session.LogPath();
     std::set<std::string> files = session.Summary().Files();
-    files.insert(session.LogPath());
-    std::cout << "Files in " << session.Paths().outDir << ":\n";
-    for (const std::string& file : files) {
-        std::error_code error;
-        const std::uintmax_t bytes = fs::file_size(file, error);
-        if (error) continue;   // the log when the plug-in wrote none
-        const auto kind = FileKinds().find(fs::path(file).extension().string());
-        std::cout << "  " << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ") << bytes
-                  << " bytes)\n";
-    }
+    const bool logInside = LiesIn(log, outDir);
+    if (logInside) files.insert(log);
+    std::cout << "Files in " << outDir << ":\n";
+    for (const std::string& file : files) PrintFile("  ", file);
+    if (!logInside) PrintFile("The plug-in's log: ", log);
 }
 
 // Every line the steps reported, then every file the run wrote.

@@ -1,6 +1,5 @@
 #include "commands/surface_commands.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "commands/object_commands.h"
@@ -36,7 +35,7 @@ void AddTerrain(Session& session, const Command& command)
     try {
         AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(spec)));
     } catch (const std::invalid_argument& error) {
-        throw script::ScriptError(error.what());
+        throw script::ScriptError(command.name + ": " + error.what());
     }
 }
 
@@ -45,11 +44,10 @@ void AddObj(Session& session, const Command& command)
     command.RequireArgCount(2);
     command.RejectUnknownNamed({"at", "color"});
     const std::string path = command.PathBesideScript(command.Text(1, "file"));
-    if (!std::filesystem::is_regular_file(path)) throw script::ScriptError("add-obj: there is no file " + path);
     try {
         AddSceneNode(session, command, new HostMeshObject(ReadObjMesh(path)));
     } catch (const ObjImportError& error) {
-        throw script::ScriptError(error.what());
+        throw script::ScriptError(command.name + ": " + error.what());
     }
 }
 

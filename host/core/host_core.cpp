@@ -126,7 +126,8 @@ void HostCore::DeleteNode(HostNode* node)
     if (!node) return;
     // The host stops editing an object before the object goes.
     if (commandPanel_.EditedNode() == node) commandPanel_.Edit(nullptr);
-    while (node->NumberOfChildren() > 0) root_->AttachChild(static_cast<HostNode*>(node->GetChildNode(0)));
+    // Its children move to the root together: one by one, each move would scan the node's list again.
+    node->MoveChildrenTo(*root_);
     if (node->Parent()) node->Parent()->DetachChild(node);
     nodes_.erase(node->GetHandle());
 }

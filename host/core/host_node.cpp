@@ -64,6 +64,14 @@ void HostNode::DetachAllChildren()
     children_.clear();
 }
 
+void HostNode::MoveChildrenTo(HostNode& parent)
+{
+    if (&parent == this) return;
+    for (HostNode* child : children_) child->parent_ = &parent;
+    parent.children_.insert(parent.children_.end(), children_.begin(), children_.end());
+    children_.clear();
+}
+
 RefResult HostNode::NotifyRefChanged(const Interval&, RefTargetHandle, PartID& partId, RefMessage message, BOOL)
 {
     notifications_.push_back(RecordedNotification{partId, message});

@@ -46,6 +46,8 @@ public:
     void AttachChild(HostNode* child);
     void DetachChild(HostNode* child);
     void DetachAllChildren();
+    // Every child, in its order, to the end of `parent`'s children at once (`parent` is not this node nor below it).
+    void MoveChildrenTo(HostNode& parent);
     HostNode* Parent() const { return parent_; }
     const std::vector<RecordedNotification>& Notifications() const { return notifications_; }
     void ClearNotifications() { notifications_.clear(); }

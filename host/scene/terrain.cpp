@@ -37,7 +37,7 @@ float Lerp(float a, float b, float f)
 
 void Require(bool condition, const std::string& what)
 {
-    if (!condition) throw std::invalid_argument("terrain: " + what);
+    if (!condition) throw std::invalid_argument(what);
 }
 
 } // namespace

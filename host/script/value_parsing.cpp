@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace verdigo::script {
@@ -55,7 +56,16 @@ std::optional<double> ParseFloat(const std::string& text)
     if (!LooksLikeDecimal(text)) return std::nullopt;
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(WithoutPlus(text), end, value);
+    auto result = std::from_chars(WithoutPlus(text), end, value);
+    // from_chars refuses a number too close to zero for a double (1e-400) as it refuses one too large; strtod (the
+    // host runs in the C locale) tells them apart: the first comes out finite, as zero or nearly.
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
+        const double tiny = std::strtod(text.c_str(), nullptr);
+        if (std::isfinite(tiny)) {
+            value = tiny;
+            result.ec = std::errc();
+        }
+    }
     // Every number ends up in a float somewhere: beyond the float range it would turn into infinity.
     if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
         return std::nullopt;

@@ -21,7 +21,8 @@ TEST(ScriptValues, NumbersAsPeopleWriteThem)
         const char* text;
         double value;
     } good[] = {{"12", 12},   {"-0.5", -0.5},       {"+3", 3},         {".5", 0.5},
-                {"5.", 5},    {"1e3", 1000},        {"-2.5E-2", -0.025}, {"-3.4e38", -3.4e38}};
+                {"5.", 5},    {"1e3", 1000},        {"-2.5E-2", -0.025}, {"-3.4e38", -3.4e38},
+                {"1e-400", 0}, {"-1e-99999", 0}};
     for (const auto& row : good) {
         SCOPED_TRACE(row.text);
         ASSERT_TRUE(ParseFloat(row.text).has_value());

@@ -31,8 +31,12 @@ void ExpectNoSanitizerReport(const HostRun& run)
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
-// `count` nodes N1, N2, ...: nested, each the child of the one before, or all side by side under the root.
-void WriteSceneOfNodes(const std::string& path, uint32_t count, bool nested)
+// How the nodes N1, N2, ... of a scene hang: each under the one before, side by side under the root, or all but N1
+// under N1.
+enum class Tree { Chain, Flat, UnderFirst };
+
+// `count` nodes N1, N2, ... in the given tree.
+void WriteSceneOfNodes(const std::string& path, uint32_t count, Tree tree)
 {
     verdigo::host::ChunkWriter out;
     ULONG written = 0;
@@ -46,7 +50,7 @@ void WriteSceneOfNodes(const std::string& path, uint32_t count, bool nested)
     for (uint32_t handle = 1; handle <= count; ++handle) {
         out.BeginChunk(0x0010);
         u32(0x0011, handle);
-        u32(0x0012, nested ? handle - 1 : 0);
+        u32(0x0012, tree == Tree::Chain ? handle - 1 : tree == Tree::UnderFirst && handle > 1 ? 1 : 0);
         const std::string name = "N" + std::to_string(handle);
         const std::vector<uint32_t> characters(name.begin(), name.end());
         out.BeginChunk(0x0013);
@@ -75,8 +79,8 @@ protected:
     {
         folder.Write("folder/inside.vds", "echo inside\n");
         folder.Write("huge-face.obj", PolygonObj(200000));
-        WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, true);
-        WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, false);
+        WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, Tree::Chain);
+        WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, Tree::Flat);
         fs::resize_file(folder.Write("oversized.vsc", ""), verdigo::host::kMaxSceneFileBytes + 1);
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
         folder.Write("out/left-by-an-earlier-run.png", "old");
@@ -114,7 +118,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "add-cylinder: argument sides=: expected an integer from 3 to 1024, got 100000"},
         {"viewport V width=100000 height=100000",
          "viewport: argument width=: expected an integer from 1 to 4096, got 100000"},
-        {"add-terrain T segments=100000", "width segments must lie in [1, 4096]"},
+        {"add-terrain T segments=100000", "add-terrain: width segments must lie in [1, 4096]"},
         {"create-object S\nselect S\nrollup-spin 1020 up drag=2000000000",
          "rollup-spin: argument drag=: expected an integer from -4096 to 4096, got 2000000000"},
         {"create-object S\nselect S\nrollup-select sources 99999999999",
@@ -138,7 +142,13 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"load @folder", "load: cannot read scene file @folder: it is a folder"},
         {"load /dev/zero", "load: cannot read scene file /dev/zero: it is not a regular file"},
         {"load @oversized.vsc", "load: cannot read scene file @oversized.vsc: it holds more than 1 GiB"},
-        {"add-obj O @huge-face.obj", "OBJ file @huge-face.obj: shape \"\" has a face of more than 255 corners"},
+        {"add-obj O @huge-face.obj",
+         "add-obj: OBJ file @huge-face.obj: shape \"\" has a face of more than 255 corners"},
+        {"add-obj O @folder", "add-obj: cannot read OBJ file @folder: it is a folder"},
+        {"add-obj O /dev/zero", "add-obj: cannot read OBJ file /dev/zero: it is not a regular file"},
+        {"add-obj O @missing.obj", "add-obj: cannot read OBJ file @missing.obj: No such file or directory"},
+        {"expect-same-file /dev/zero /dev/zero",
+         "expect-same-file: cannot read file /dev/zero: it is not a regular file"},
         // Files outside the output folder, for every command that writes.
         {"add-box B\nsave ../escaped.vsc",
          "save: ../escaped.vsc leads out of the output folder; name a file inside it"},
@@ -214,12 +224,17 @@ TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 }
 
 // 200000 nested nodes load, save, load again and draw without recursing down the tree; as many side by side under
-// the root go again at once (not one costly detach after the other).
+// the root go again at once (not one costly detach after the other). A node with 199999 children goes as quickly:
+// they move to the root together, in their order, so the scene saves as the flat one does without its first node.
 TEST_F(HostileScripts, LargeScenesSaveLoadDrawAndGo)
 {
+    WriteSceneOfNodes(folder.Path("under-first.vsc"), kLargeScene, Tree::UnderFirst);
     const HostRun run = RunScript("load @deep.vsc\nsave again.vsc\nload again.vsc\n"
                                   "expect-node N200000 parent=N199999\nviewport V\nredraw\nhit-test V 320,240\n"
-                                  "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n");
+                                  "load @wide.vsc\nexpect-node N200000 parent=\nreset-scene\n"
+                                  "load @wide.vsc\ndelete-node N1\nsave flat.vsc\n"
+                                  "load @under-first.vsc\ndelete-node N1\nsave moved.vsc\n"
+                                  "expect-same-file flat.vsc moved.vsc\n");
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectNoSanitizerReport(run);
 }
@@ -234,6 +249,29 @@ TEST_F(HostileScripts, SummaryListsOnlyWhatThisRunWrote)
     const std::string scene = folder.Path("out/scene.vsc") + "  (scene file, ";
     ASSERT_NE(listed.find(scene), std::string::npos) << listed;
     EXPECT_EQ(listed.find(scene, listed.find(scene) + 1), std::string::npos) << "listed twice: " << listed;
+}
+
+// The plug-in's log is among the files of the output folder when it lies there (DIR/drive_c by default), and on a
+// line of its own when --drive-c puts it elsewhere.
+TEST_F(HostileScripts, SummaryNamesThePluginsLogWhereverItLies)
+{
+    const std::string script = folder.Write("log.vds", "create-object S\nsummary\n");
+    const std::string files = "Files in " + folder.Path("out") + ":\n";
+    const std::string log = "/temp/VerdigoTool_debug.log  (diagnostic log, ";
+    const struct {
+        std::string options;
+        std::string listed;
+    } cases[] = {
+        {"", files + "  " + folder.Path("out/drive_c") + log},
+        {"--drive-c " + folder.Path("elsewhere"), files + "The plug-in's log: " + folder.Path("elsewhere") + log},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.options);
+        const HostRun run = RunHost("run " + script + " --out " + folder.Path("out") + " " + row.options,
+                                    folder.Path(""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(row.listed), std::string::npos) << run.out;
+    }
 }
 
 } // namespace

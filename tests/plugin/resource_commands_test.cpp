@@ -32,7 +32,7 @@ TEST_F(ResourceCommands, SameFilePassesOnlyForTheSameBytes)
         {"expect-same-file a.bin short.bin", "s.vds:1: a.bin (6 bytes) and short.bin (4 bytes) differ from byte 4"},
         {"expect-same-file short.bin a.bin", "s.vds:1: short.bin (4 bytes) and a.bin (6 bytes) differ from byte 4"},
         {"expect-same-file a.bin gone.bin",
-         "s.vds:1: cannot read file " + folder.Path("out/gone.bin") + ": No such file or directory"},
+         "s.vds:1: expect-same-file: cannot read file " + folder.Path("out/gone.bin") + ": No such file or directory"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.script);
@@ -159,6 +159,8 @@ TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
         {"mouse-drag V from=1e30,0,0 to=0,0,0",
          "mouse-drag: the world point lies behind the camera or has no window point"},
         {"mouse-click V 40000,10", "mouse-click: the window point 40000,10" + beyond},
+        {"create-move 40000,10", "create-move: the window point 40000,10" + beyond},
+        {"create-click 0,-32769", "create-click: the window point 0,-32769" + beyond},
         {"wheel V 10,10 delta=2147483647",
          R"(wheel: argument delta=: expected an integer from -32768 to 32767, got 2147483647)"},
         {"wheel V 10,10 delta=-32769",
