@@ -31,13 +31,13 @@ public:
     {
         MapBenchDriveC();
         viewport = &core.Viewports().Add("Top", verdigo::host::TopDownCamera(kTerrainSize));
-        verdigo::host::TerrainSpec spec;
-        spec.width = spec.length = kTerrainSize;
-        spec.widthSegments = spec.lengthSegments =
+        verdigo::host::TerrainShape shape;
+        shape.width = shape.length = kTerrainSize;
+        shape.widthSegments = shape.lengthSegments =
             static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.0)));
-        spec.noiseHeight = 20.0f;
-        spec.noiseSize = 100.0f;
-        HostNode* ground = core.AddNode(L"Ground", new HostMeshObject(verdigo::host::BuildTerrainMesh(spec)));
+        shape.noiseHeight = 20.0f;
+        shape.noiseSize = 100.0f;
+        HostNode* ground = core.AddNode(L"Ground", new HostMeshObject(verdigo::host::BuildTerrainMesh(shape)));
         HostNode* source = core.AddNode(L"Source", new HostMeshObject(verdigo::host::MakeBoxMesh(2, 2, 2)));
         object = static_cast<VerdigoToolObject*>(mpainterClassDesc.Create(FALSE));
         core.AddNode(L"Verdigo001", object);

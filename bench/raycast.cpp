@@ -27,14 +27,14 @@ void SetCounters(benchmark::State& state, int64_t trianglesPerRay)
     state.counters["triangles"] = static_cast<double>(trianglesPerRay);
 }
 
-verdigo::host::TerrainSpec NoisyTerrain(int64_t triangles)
+verdigo::host::TerrainShape NoisyTerrain(int64_t triangles)
 {
-    verdigo::host::TerrainSpec spec;
-    spec.width = spec.length = 1000.0f;
-    spec.widthSegments = spec.lengthSegments = SegmentsFor(triangles);
-    spec.noiseHeight = 20.0f;
-    spec.noiseSize = 100.0f;
-    return spec;
+    verdigo::host::TerrainShape shape;
+    shape.width = shape.length = 1000.0f;
+    shape.widthSegments = shape.lengthSegments = SegmentsFor(triangles);
+    shape.noiseHeight = 20.0f;
+    shape.noiseSize = 100.0f;
+    return shape;
 }
 
 // One ray straight down onto a noisy terrain: the box passes, so every triangle is tested.

@@ -23,17 +23,17 @@ void AddTerrain(Session& session, const Command& command)
     command.RequireArgCount(1);
     command.RejectUnknownNamed({"width", "length", "segments", "width-segments", "length-segments", "noise-height",
                                 "noise-size", "seed", "at", "color"});
-    TerrainSpec spec;
-    spec.width = static_cast<float>(command.NamedFloat("width", spec.width));
-    spec.length = static_cast<float>(command.NamedFloat("length", spec.length));
-    const int segments = command.NamedInt("segments", spec.widthSegments);
-    spec.widthSegments = command.NamedInt("width-segments", segments);
-    spec.lengthSegments = command.NamedInt("length-segments", segments);
-    spec.noiseHeight = static_cast<float>(command.NamedFloat("noise-height", spec.noiseHeight));
-    spec.noiseSize = static_cast<float>(command.NamedFloat("noise-size", spec.noiseSize));
-    spec.seed = static_cast<uint32_t>(command.NamedInt("seed", static_cast<int>(spec.seed)));
+    TerrainShape shape;
+    shape.width = static_cast<float>(command.NamedFloat("width", shape.width));
+    shape.length = static_cast<float>(command.NamedFloat("length", shape.length));
+    const int segments = command.NamedInt("segments", shape.widthSegments);
+    shape.widthSegments = command.NamedInt("width-segments", segments);
+    shape.lengthSegments = command.NamedInt("length-segments", segments);
+    shape.noiseHeight = static_cast<float>(command.NamedFloat("noise-height", shape.noiseHeight));
+    shape.noiseSize = static_cast<float>(command.NamedFloat("noise-size", shape.noiseSize));
+    shape.seed = static_cast<uint32_t>(command.NamedInt("seed", static_cast<int>(shape.seed)));
     try {
-        AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(spec)));
+        AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(shape)));
     } catch (const std::invalid_argument& error) {
         throw script::ScriptError(command.name + ": " + error.what());
     }

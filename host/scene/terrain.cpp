@@ -55,34 +55,34 @@ float TerrainNoise(float x, float y, uint32_t seed)
     return Lerp(bottom, top, sy);
 }
 
-Mesh BuildTerrainMesh(const TerrainSpec& spec)
+Mesh BuildTerrainMesh(const TerrainShape& shape)
 {
     const std::string segmentRange = " must lie in [1, " + std::to_string(kMaxTerrainSegments) + "]";
-    Require(spec.widthSegments >= 1 && spec.widthSegments <= kMaxTerrainSegments, "width segments" + segmentRange);
-    Require(spec.lengthSegments >= 1 && spec.lengthSegments <= kMaxTerrainSegments, "length segments" + segmentRange);
-    Require(std::isfinite(spec.width) && spec.width > 0.0f, "width must be positive");
-    Require(std::isfinite(spec.length) && spec.length > 0.0f, "length must be positive");
-    Require(std::isfinite(spec.noiseHeight), "noise height must be finite");
-    Require(std::isfinite(spec.noiseSize) && spec.noiseSize > 0.0f, "noise size must be positive");
+    Require(shape.widthSegments >= 1 && shape.widthSegments <= kMaxTerrainSegments, "width segments" + segmentRange);
+    Require(shape.lengthSegments >= 1 && shape.lengthSegments <= kMaxTerrainSegments, "length segments" + segmentRange);
+    Require(std::isfinite(shape.width) && shape.width > 0.0f, "width must be positive");
+    Require(std::isfinite(shape.length) && shape.length > 0.0f, "length must be positive");
+    Require(std::isfinite(shape.noiseHeight), "noise height must be finite");
+    Require(std::isfinite(shape.noiseSize) && shape.noiseSize > 0.0f, "noise size must be positive");
 
-    const int columns = spec.widthSegments + 1;
-    const int rows = spec.lengthSegments + 1;
+    const int columns = shape.widthSegments + 1;
+    const int rows = shape.lengthSegments + 1;
     Mesh mesh;
     mesh.setNumVerts(columns * rows);
-    mesh.setNumFaces(2 * spec.widthSegments * spec.lengthSegments);
+    mesh.setNumFaces(2 * shape.widthSegments * shape.lengthSegments);
     for (int row = 0; row < rows; ++row) {
-        const float y = spec.length * (static_cast<float>(row) / static_cast<float>(spec.lengthSegments) - 0.5f);
+        const float y = shape.length * (static_cast<float>(row) / static_cast<float>(shape.lengthSegments) - 0.5f);
         for (int column = 0; column < columns; ++column) {
-            const float x = spec.width * (static_cast<float>(column) / static_cast<float>(spec.widthSegments) - 0.5f);
-            const float z = spec.noiseHeight == 0.0f
+            const float x = shape.width * (static_cast<float>(column) / static_cast<float>(shape.widthSegments) - 0.5f);
+            const float z = shape.noiseHeight == 0.0f
                                 ? 0.0f
-                                : spec.noiseHeight * TerrainNoise(x / spec.noiseSize, y / spec.noiseSize, spec.seed);
+                                : shape.noiseHeight * TerrainNoise(x / shape.noiseSize, y / shape.noiseSize, shape.seed);
             mesh.verts[row * columns + column] = Point3(x, y, z);
         }
     }
     int face = 0;
-    for (int row = 0; row < spec.lengthSegments; ++row) {
-        for (int column = 0; column < spec.widthSegments; ++column) {
+    for (int row = 0; row < shape.lengthSegments; ++row) {
+        for (int column = 0; column < shape.widthSegments; ++column) {
             const auto corner = static_cast<DWORD>(row * columns + column);
             const DWORD right = corner + 1;
             const DWORD up = corner + static_cast<DWORD>(columns);

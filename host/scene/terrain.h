@@ -6,7 +6,7 @@
 
 namespace verdigo::host {
 
-struct TerrainSpec {
+struct TerrainShape {
     float width = 100.0f;   // along x
     float length = 100.0f;  // along y
     int widthSegments = 10;
@@ -21,7 +21,7 @@ constexpr int kMaxTerrainSegments = 4096;
 
 // Two triangles per cell, both facing +z when the noise is flat. Throws std::invalid_argument for segment counts
 // outside [1, kMaxTerrainSegments], a size that is not positive and finite, or a noise size that is not.
-Mesh BuildTerrainMesh(const TerrainSpec& spec);
+Mesh BuildTerrainMesh(const TerrainShape& shape);
 
 // The noise lift in [-1, 1] at (x, y) in lattice units; smooth, and a pure function of its arguments.
 float TerrainNoise(float x, float y, uint32_t seed);

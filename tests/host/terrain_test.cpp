@@ -8,12 +8,12 @@ namespace {
 
 TEST(Terrain, FlatTerrainIsAGridOfUpFacingTriangles)
 {
-    TerrainSpec spec;
-    spec.width = 40;
-    spec.length = 20;
-    spec.widthSegments = 4;
-    spec.lengthSegments = 2;
-    Mesh mesh = BuildTerrainMesh(spec);
+    TerrainShape shape;
+    shape.width = 40;
+    shape.length = 20;
+    shape.widthSegments = 4;
+    shape.lengthSegments = 2;
+    Mesh mesh = BuildTerrainMesh(shape);
     EXPECT_EQ(mesh.getNumVerts(), 15);
     ASSERT_EQ(mesh.getNumFaces(), 16);
     const Box3 box = mesh.getBoundingBox();
@@ -24,14 +24,14 @@ TEST(Terrain, FlatTerrainIsAGridOfUpFacingTriangles)
 
 TEST(Terrain, NoiseIsFixedByTheSeedAndStaysWithinTheHeight)
 {
-    TerrainSpec spec;
-    spec.widthSegments = spec.lengthSegments = 30;
-    spec.noiseHeight = 5;
-    spec.seed = 7;
-    const Mesh a = BuildTerrainMesh(spec);
-    const Mesh b = BuildTerrainMesh(spec);
-    spec.seed = 8;
-    const Mesh other = BuildTerrainMesh(spec);
+    TerrainShape shape;
+    shape.widthSegments = shape.lengthSegments = 30;
+    shape.noiseHeight = 5;
+    shape.seed = 7;
+    const Mesh a = BuildTerrainMesh(shape);
+    const Mesh b = BuildTerrainMesh(shape);
+    shape.seed = 8;
+    const Mesh other = BuildTerrainMesh(shape);
     int differing = 0;
     for (int v = 0; v < a.getNumVerts(); ++v) {
         EXPECT_EQ(a.verts[v], b.verts[v]);
@@ -51,19 +51,19 @@ TEST(Terrain, NoiseIsContinuousAcrossLatticeCells)
 TEST(Terrain, RefusesUnusableSpecs)
 {
     const auto with = [](auto change) {
-        TerrainSpec spec;
-        change(spec);
-        return spec;
+        TerrainShape shape;
+        change(shape);
+        return shape;
     };
-    const TerrainSpec bad[] = {
-        with([](TerrainSpec& s) { s.widthSegments = 0; }),
-        with([](TerrainSpec& s) { s.lengthSegments = kMaxTerrainSegments + 1; }),
-        with([](TerrainSpec& s) { s.width = -1; }),
-        with([](TerrainSpec& s) { s.length = 0; }),
-        with([](TerrainSpec& s) { s.noiseSize = 0; }),
-        with([](TerrainSpec& s) { s.noiseHeight = INFINITY; }),
+    const TerrainShape bad[] = {
+        with([](TerrainShape& s) { s.widthSegments = 0; }),
+        with([](TerrainShape& s) { s.lengthSegments = kMaxTerrainSegments + 1; }),
+        with([](TerrainShape& s) { s.width = -1; }),
+        with([](TerrainShape& s) { s.length = 0; }),
+        with([](TerrainShape& s) { s.noiseSize = 0; }),
+        with([](TerrainShape& s) { s.noiseHeight = INFINITY; }),
     };
-    for (const TerrainSpec& spec : bad) EXPECT_THROW(BuildTerrainMesh(spec), std::invalid_argument);
+    for (const TerrainShape& shape : bad) EXPECT_THROW(BuildTerrainMesh(shape), std::invalid_argument);
 }
 
 } // namespace

@@ -24,14 +24,14 @@ protected:
     void SetUp() override
     {
         PaintTest::SetUp();
-        host::TerrainSpec spec;
-        spec.width = kTerrainSize;
-        spec.length = kTerrainSize;
-        spec.widthSegments = 40;
-        spec.lengthSegments = 40;
-        spec.noiseHeight = 12;
-        spec.noiseSize = 60;
-        hills = AddNode(L"Hills", new HostMeshObject(host::BuildTerrainMesh(spec)));
+        host::TerrainShape shape;
+        shape.width = kTerrainSize;
+        shape.length = kTerrainSize;
+        shape.widthSegments = 40;
+        shape.lengthSegments = 40;
+        shape.noiseHeight = 12;
+        shape.noiseSize = 60;
+        hills = AddNode(L"Hills", new HostMeshObject(host::BuildTerrainMesh(shape)));
         object->surfaceHandles = {hills->GetHandle()};
         object->snapshotsDirty = true;
         Set(pb_brushRadius, 25);

@@ -33,12 +33,12 @@ void PaintTest::SetUp()
     PluginTest::SetUp();
     ReleaseEverything();
     viewport = &core.Viewports().Add("Top", host::TopDownCamera(640));
-    host::TerrainSpec spec;
-    spec.width = kTerrainSize;
-    spec.length = kTerrainSize;
-    spec.widthSegments = 4;
-    spec.lengthSegments = 4;
-    terrain = AddNode(L"Ground", new HostMeshObject(host::BuildTerrainMesh(spec)));
+    host::TerrainShape shape;
+    shape.width = kTerrainSize;
+    shape.length = kTerrainSize;
+    shape.widthSegments = 4;
+    shape.lengthSegments = 4;
+    terrain = AddNode(L"Ground", new HostMeshObject(host::BuildTerrainMesh(shape)));
     HostNode* source = AddNode(L"Source", new HostMeshObject(host::MakeBoxMesh(2, 2, 2)));
     object = CreateObject();
     objectNode = AddNode(L"Verdigo001", object);
