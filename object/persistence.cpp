@@ -164,7 +164,9 @@ void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
         }
     }
     LogShortfall(chunkName, got, count);
-    if (notFinite > 0) DebugLog("    !! %s drops %zu records whose transform is not finite", chunkName, notFinite);
+    if (notFinite > 0) {
+        DebugLog("    !! %s: records dropped for a transform that is not finite: %zu", chunkName, notFinite);
+    }
 }
 
 } // namespace

@@ -208,6 +208,7 @@ TEST_F(Persistence, LoadLogsItsStepsAndRegistersOneCallback)
                              "    resolved sources=0 surfaces=0 instances=1", "<<< PostLoadCB::proc done"}) {
         EXPECT_TRUE(Logged(lines, line)) << line;
     }
+    EXPECT_FALSE(Logged(lines, "    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 0"));
 }
 
 struct LoadCase {
@@ -221,6 +222,8 @@ struct LoadCase {
 TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
 {
     const InstanceRecord one = Distinct(1, 0);
+    InstanceRecord notFinite = Distinct(2, 0);
+    notFinite.tm.SetRow(3, Point3(0, std::numeric_limits<float>::infinity(), 0));
     const std::vector<LoadCase> cases = {
         {"second sources chunk wins",
          {{CHUNK_SOURCES, U32s({2, 1, 1})}, {CHUNK_SOURCES, U32s({1, 1})}},
@@ -246,6 +249,9 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
          2, 0, {"    !! CHUNK_SOURCES holds 2 of 9999999 entries, the rest is missing"}},
         {"an unreadable count is zero", {{CHUNK_SOURCES, {1, 2}}}, 0, 0, {"    CHUNK_SOURCES count=0"}},
         {"no chunks at all", {}, 0, 0, {"<<< Load() done, instances=0 srcs=0 surfs=0"}},
+        {"one record whose transform is not finite is dropped",
+         {{CHUNK_INSTANCES, InstancesPayload(2, {one, notFinite})}},
+         0, 1, {"    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 1"}},
     };
     AddSource(L"S");
     const ULONG sourceHandle = object->sourceHandles[0];
@@ -341,7 +347,7 @@ TEST_F(Persistence, RecordsWithATransformNotFiniteAreDroppedAndTheRestKeepTheirO
     const long mark = LogSize();
     VerdigoToolObject* loaded = LoadFrom(Framed({{CHUNK_INSTANCES, InstancesPayload(11, stored)}}));
     const std::vector<std::string> lines = LogLinesSince(mark);
-    EXPECT_TRUE(Logged(lines, "    !! CHUNK_INSTANCES drops 5 records whose transform is not finite"));
+    EXPECT_TRUE(Logged(lines, "    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 5"));
     EXPECT_TRUE(Logged(lines, "<<< Load() done, instances=6 srcs=0 surfs=0"));
     std::vector<float> firstRows;
     std::vector<int> indices;
