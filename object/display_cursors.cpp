@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display_tables.h"
+#include "plugin/param_block.h"
 
 namespace {
 const float kTwoPi = 6.28318530717958647692f;
@@ -31,6 +32,13 @@ const int kSmallestAnchorArm = 7;
 const int kSmallestAnchorGap = 2;
 const float kTickPerArm = 0.55f;
 const int kSmallestTick = 3;
+
+// dotSize held to its range before it becomes pixels: past it, the cursor's window coordinates overflow an int.
+// A size that is not a number draws as the smallest.
+float CursorDotSize(float dotSize)
+{
+    return dotSize >= kSmallestDotSize ? std::min(dotSize, kLargestDotSize) : kSmallestDotSize;
+}
 
 void DrawWindowSegment(GraphicsWindow* gw, IPoint3 from, IPoint3 to)
 {
@@ -75,7 +83,7 @@ void VerdigoToolObject::DrawSingleCursor(GraphicsWindow* gw, TimeValue t)
     gw->setTransform(Matrix3(1));
     IPoint3 s(0, 0, 0);
     gw->wTransPoint(&brushPos, &s);
-    const int radius = std::max(NearestInt(std::max(GetDotSize(t), 1.0f)), kSmallestSingleCursor);
+    const int radius = std::max(NearestInt(CursorDotSize(GetDotSize(t))), kSmallestSingleCursor);
 
     IPoint3 circle[kSingleCursorPoints];
     for (int k = 0; k < kSingleCursorPoints; ++k) {
@@ -93,8 +101,9 @@ void VerdigoToolObject::DrawLineAnchor(GraphicsWindow* gw, const Point3& anchor,
     gw->setTransform(Matrix3(1));
     IPoint3 s(0, 0, 0);
     gw->wTransPoint(&anchor, &s);
-    const int arm = std::max(NearestInt(std::max(kAnchorArmPerDot * GetDotSize(t), kSmallestAnchorArmSize)),
-                             kSmallestAnchorArm);
+    const float dotSize = CursorDotSize(GetDotSize(t));
+    const int arm =
+        std::max(NearestInt(std::max(kAnchorArmPerDot * dotSize, kSmallestAnchorArmSize)), kSmallestAnchorArm);
     const int gap = std::max(arm / 3, kSmallestAnchorGap);
     const int tick = std::max(NearestInt(kTickPerArm * static_cast<float>(arm)), kSmallestTick);
 

@@ -1,6 +1,7 @@
 #include "verdigo_tool_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "object/post_load_callback.h"
@@ -54,17 +55,37 @@ void EncodeRecord(const InstanceRecord& record, RecordBytes out)
     PutPoint(out + at, record.color);
 }
 
-// The box spanning both stored corners: a maximum below the minimum still spans them. The empty box, as an
-// instance without bounds saves it, stays empty, and so does a box without a number on some axis; spanning their
-// corners would make a box of the whole world.
+// The box spanning both stored corners, axis by axis: a maximum below the minimum still spans them. A coordinate
+// that is not a finite number does not count, and an axis without one leaves the box empty, as does the empty box
+// that an instance without bounds saves: spanning such corners would make a box of the whole world. The instance
+// keeps its place and is drawn and sized as one without bounds.
 Box3 LoadedBounds(const Point3& first, const Point3& second)
 {
     const Box3 empty;
     if (first == empty.pmin && second == empty.pmax) return empty;
-    Box3 bounds;
-    bounds += first;
-    bounds += second;
-    return bounds.IsEmpty() ? empty : bounds;
+    Point3 lo;
+    Point3 hi;
+    for (int axis = 0; axis < 3; ++axis) {
+        const bool firstCounts = std::isfinite(first[axis]);
+        const bool secondCounts = std::isfinite(second[axis]);
+        if (!firstCounts && !secondCounts) return empty;
+        const float a = firstCounts ? first[axis] : second[axis];
+        const float b = secondCounts ? second[axis] : first[axis];
+        lo[axis] = std::min(a, b);
+        hi[axis] = std::max(a, b);
+    }
+    return Box3(lo, hi);
+}
+
+bool FiniteTransform(const Matrix3& tm)
+{
+    for (int row = 0; row < 4; ++row) {
+        const Point3 values = tm.GetRow(row);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!std::isfinite(values[axis])) return false;
+        }
+    }
+    return true;
 }
 
 InstanceRecord DecodeRecord(const RecordBytes in)
@@ -130,11 +151,22 @@ void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
     const size_t believable = std::min<size_t>(count, EntriesTheChunkHolds(iload, kInstanceRecordBytes));
     if (instances.capacity() < believable) instances.reserve(believable);
     size_t got = 0;
+    size_t notFinite = 0;
     RecordBytes bytes;
     for (; got < count && ReadExactly(iload, bytes, kInstanceRecordBytes); ++got) {
-        instances.push_back(DecodeRecord(bytes));
+        const InstanceRecord record = DecodeRecord(bytes);
+        // A damaged placement would carry its NaN or infinity into the display, the mesh, the particles and the
+        // render; the record goes, as one whose source is gone does.
+        if (FiniteTransform(record.tm)) {
+            instances.push_back(record);
+        } else {
+            ++notFinite;
+        }
     }
     LogShortfall(chunkName, got, count);
+    if (notFinite > 0) {
+        DebugLog("    !! %s: records dropped for a transform that is not finite: %zu", chunkName, notFinite);
+    }
 }
 
 } // namespace

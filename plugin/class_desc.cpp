@@ -30,7 +30,7 @@ ParamBlockDesc2 mpainterParamBlockDesc(
     pb_displayMode, _M("displayMode"), TYPE_INT, 0, IDS_PARAMS,
         p_default, 2, p_end,
     pb_dotSize, _M("dotSize"), TYPE_FLOAT, 0, IDS_PARAMS,
-        p_default, 8.0, p_range, 1.0, 50.0, p_end,
+        p_default, 8.0, p_range, static_cast<double>(kSmallestDotSize), static_cast<double>(kLargestDotSize), p_end,
     pb_helperSize, _M("helperSize"), TYPE_FLOAT, 0, IDS_PARAMS,
         p_default, 20.0, p_range, 1.0, 100000.0, p_end,
     pb_scaleMin, _M("scaleMin"), TYPE_FLOAT, P_ANIMATABLE, IDS_PARAMS,

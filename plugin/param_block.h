@@ -24,4 +24,8 @@ enum VerdigoToolParamId : ParamID {
 
 #define PBLOCK_REF 0
 
+// dotSize's range, in pixels. The block does not hold a value to it: a script or a file can store any float.
+const float kSmallestDotSize = 1.0f;
+const float kLargestDotSize = 50.0f;
+
 extern ParamBlockDesc2 mpainterParamBlockDesc;

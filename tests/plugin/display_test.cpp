@@ -1,6 +1,7 @@
 // What the scatter object draws: the call sequence in every display mode, selected or not, with and without
 // instances, while each paint mode runs; the sizes that the drawing derives from its parameters.
 #include <cmath>
+#include <limits>
 
 #include "display_fixture.h"
 
@@ -303,12 +304,18 @@ TEST_F(DisplayTest, BrushRingsLiftAlongTheNormalAndSpanItsPlane)
     }
 }
 
+// dotSize past its range of 1 to 50 pixels (the block stores any float) draws as the nearest end of it.
+const float kHostileDotSize = 2147483520.0f;
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 TEST_F(DisplayTest, SingleCursorRadiusInPixels)
 {
     const struct {
         float dotSize;
         int radius;
-    } cases[] = {{1.2f, 2}, {8.0f, 8}, {0.2f, 2}, {2.5f, 3}};
+    } cases[] = {{1.2f, 2}, {8.0f, 8}, {0.2f, 2}, {2.5f, 3}, {50.0f, 50}, {50.5f, 50}, {kHostileDotSize, 50},
+                 {kInf, 50}, {kNaN, 2}};
     object->brushVisible = true;
     object->brushPos = Point3(30, 40, 0); // window 350, 200
     for (const auto& c : cases) {
@@ -333,7 +340,8 @@ TEST_F(DisplayTest, LineAnchorArmsGapsAndTicks)
     const struct {
         float dotSize;
         int arm, gap, tick;
-    } cases[] = {{8.0f, 12, 4, 7}, {1.0f, 7, 2, 4}, {10.0f, 15, 5, 8}};
+    } cases[] = {{8.0f, 12, 4, 7},  {1.0f, 7, 2, 4},  {10.0f, 15, 5, 8}, {50.0f, 75, 25, 41},
+                 {50.5f, 75, 25, 41}, {kHostileDotSize, 75, 25, 41}, {kNaN, 7, 2, 4}};
     object->brushVisible = true;
     object->brushPos = Point3(30, 40, 0);
     const Point3 anchor(-30, 40, 0); // window 290, 200 at depth 500

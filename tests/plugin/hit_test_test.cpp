@@ -12,6 +12,9 @@ const IPoint2 kNodeWindow(220, 290);
 const Point3 kInstanceAt(100.0f, 100.0f, 0.0f);
 const IPoint2 kInstanceWindow(420, 140);
 const IPoint2 kInstanceEdgeWindow(430, 140);
+// The pick reaches 3 pixels past the box's right edge, and no further.
+const IPoint2 kThreePixelsOutside(433, 140);
+const IPoint2 kFourPixelsOutside(434, 140);
 const IPoint2 kEmptyWindow(600, 20);
 
 class HitTestTest : public DisplayTest {
@@ -57,6 +60,7 @@ TEST_F(HitTestTest, DotsAreHitAtTheirPositionBoxesAtTheirEdges)
         {0, kInstanceWindow, 1},     {0, kInstanceEdgeWindow, 0}, {1, kInstanceWindow, 0},
         {1, kInstanceEdgeWindow, 1}, {2, kInstanceEdgeWindow, 1}, {3, kInstanceEdgeWindow, 1},
         {3, kInstanceWindow, 0},     {0, kEmptyWindow, 0},        {2, kEmptyWindow, 0},
+        {1, kThreePixelsOutside, 1}, {1, kFourPixelsOutside, 0},
     };
     AddBox(kInstanceAt);
     for (const auto& c : cases) {

@@ -73,33 +73,37 @@ TEST_F(InstanceStore, DirtyBoundsAreRestartedOnlyByTheFirstInstance)
         object->instanceBounds = Box3(Point3(-1000, -1000, -1000), Point3(1000, 1000, 1000));
         object->AddInstance(InstanceAt(Point3(1, 1, 1)));
         EXPECT_EQ(object->boundsDirty, c.dirtyAfter) << c.existing;
-        if (!c.dirtyAfter) EXPECT_EQ(object->instanceBounds.pmax, Point3(2.2f, 2.2f, 2.2f));
+        if (!c.dirtyAfter) {
+            EXPECT_EQ(object->instanceBounds.pmax, Point3(2.2f, 2.2f, 2.2f));
+        }
     }
 }
 
 TEST_F(InstanceStore, EraseRemovesOnlyStrictlyInside)
 {
     OpenRollupFor(object);
-    for (const Point3& p : {Point3(0, 0, 0), Point3(3, 0, 0), Point3(0, 2.9f, 0), Point3(9, 9, 9)}) {
+    // (0, 0, 4) lies straight above the centre, a unit past the radius: only the full 3-D distance keeps it.
+    for (const Point3& p : {Point3(0, 0, 0), Point3(3, 0, 0), Point3(0, 2.9f, 0), Point3(0, 0, 4), Point3(9, 9, 9)}) {
         object->AddInstance(InstanceAt(p));
     }
     object->boundsDirty = false;
     node->ClearNotifications();
 
     object->EraseInstancesNear(Point3(50, 50, 50), 3.0f);
-    EXPECT_EQ(object->instances.size(), 4u);
+    EXPECT_EQ(object->instances.size(), 5u);
     EXPECT_FALSE(object->boundsDirty);
     EXPECT_FALSE(object->gridDirty);
     EXPECT_EQ(ChangeNotifications(), 0u);
 
     object->EraseInstancesNear(Point3(0, 0, 0), 3.0f);
-    ASSERT_EQ(object->instances.size(), 2u);
+    ASSERT_EQ(object->instances.size(), 3u);
     EXPECT_EQ(object->instances[0].tm.GetTrans(), Point3(3, 0, 0));
-    EXPECT_EQ(object->instances[1].tm.GetTrans(), Point3(9, 9, 9));
+    EXPECT_EQ(object->instances[1].tm.GetTrans(), Point3(0, 0, 4));
+    EXPECT_EQ(object->instances[2].tm.GetTrans(), Point3(9, 9, 9));
     EXPECT_TRUE(object->boundsDirty);
     EXPECT_TRUE(object->gridDirty);
-    EXPECT_EQ(object->grid.positions.size(), 4u);
-    EXPECT_EQ(CountLabel(), L"Instances: 2");
+    EXPECT_EQ(object->grid.positions.size(), 5u);
+    EXPECT_EQ(CountLabel(), L"Instances: 3");
     EXPECT_EQ(ChangeNotifications(), 1u);
 }
 

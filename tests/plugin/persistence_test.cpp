@@ -208,6 +208,7 @@ TEST_F(Persistence, LoadLogsItsStepsAndRegistersOneCallback)
                              "    resolved sources=0 surfaces=0 instances=1", "<<< PostLoadCB::proc done"}) {
         EXPECT_TRUE(Logged(lines, line)) << line;
     }
+    EXPECT_FALSE(Logged(lines, "    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 0"));
 }
 
 struct LoadCase {
@@ -221,6 +222,8 @@ struct LoadCase {
 TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
 {
     const InstanceRecord one = Distinct(1, 0);
+    InstanceRecord notFinite = Distinct(2, 0);
+    notFinite.tm.SetRow(3, Point3(0, std::numeric_limits<float>::infinity(), 0));
     const std::vector<LoadCase> cases = {
         {"second sources chunk wins",
          {{CHUNK_SOURCES, U32s({2, 1, 1})}, {CHUNK_SOURCES, U32s({1, 1})}},
@@ -246,6 +249,9 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
          2, 0, {"    !! CHUNK_SOURCES holds 2 of 9999999 entries, the rest is missing"}},
         {"an unreadable count is zero", {{CHUNK_SOURCES, {1, 2}}}, 0, 0, {"    CHUNK_SOURCES count=0"}},
         {"no chunks at all", {}, 0, 0, {"<<< Load() done, instances=0 srcs=0 surfs=0"}},
+        {"one record whose transform is not finite is dropped",
+         {{CHUNK_INSTANCES, InstancesPayload(2, {one, notFinite})}},
+         0, 1, {"    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 1"}},
     };
     AddSource(L"S");
     const ULONG sourceHandle = object->sourceHandles[0];
@@ -285,6 +291,7 @@ TEST_F(Persistence, CornersAreLoadedAsTheBoxSpanningBoth)
 TEST_F(Persistence, BoundsWithoutExtentLoadEmptyAndSaveAgainUnchanged)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const Box3 empty;
     struct Case {
         const char* what;
@@ -295,6 +302,9 @@ TEST_F(Persistence, BoundsWithoutExtentLoadEmptyAndSaveAgainUnchanged)
         {"the empty box as saved", empty.pmin, empty.pmax, empty},
         {"no number on one axis", Point3(0, nan, 0), Point3(1, nan, 1), empty},
         {"a number in one corner only", Point3(nan, 0, 0), Point3(2, 1, 1), Box3(Point3(2, 0, 0), Point3(2, 1, 1))},
+        {"an infinity counts as no number", Point3(-inf, 0, 0), Point3(2, 1, inf),
+         Box3(Point3(2, 0, 0), Point3(2, 1, 0))},
+        {"infinities only on one axis", Point3(0, inf, 0), Point3(1, -inf, 1), empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +317,47 @@ TEST_F(Persistence, BoundsWithoutExtentLoadEmptyAndSaveAgainUnchanged)
         const Bytes saved = SaveOf(first);
         EXPECT_EQ(SaveOf(LoadRaw(saved)), saved);
     }
+}
+
+// A damaged file's NaN or infinity in a transform would reach the display, the mesh, the particles and the render.
+TEST_F(Persistence, RecordsWithATransformNotFiniteAreDroppedAndTheRestKeepTheirOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        int row, axis;
+        float value;
+    } damages[] = {{0, 0, nan}, {1, 2, inf}, {2, 1, -inf}, {3, 0, inf}, {3, 2, nan}};
+    std::vector<InstanceRecord> stored;
+    std::vector<float> keptFirstRows;
+    for (int k = 0; k < 5; ++k) {
+        stored.push_back(Distinct(k, k % 2));
+        keptFirstRows.push_back(stored.back().tm.GetRow(0).x);
+        InstanceRecord damaged = Distinct(10 + k, 0);
+        Point3 row = damaged.tm.GetRow(damages[k].row);
+        row[damages[k].axis] = damages[k].value;
+        damaged.tm.SetRow(damages[k].row, row);
+        stored.push_back(damaged);
+    }
+    InstanceRecord far = Distinct(20, 1);
+    far.tm.SetRow(3, Point3(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0));
+    stored.push_back(far);
+    keptFirstRows.push_back(far.tm.GetRow(0).x);
+
+    const long mark = LogSize();
+    VerdigoToolObject* loaded = LoadFrom(Framed({{CHUNK_INSTANCES, InstancesPayload(11, stored)}}));
+    const std::vector<std::string> lines = LogLinesSince(mark);
+    EXPECT_TRUE(Logged(lines, "    !! CHUNK_INSTANCES: records dropped for a transform that is not finite: 5"));
+    EXPECT_TRUE(Logged(lines, "<<< Load() done, instances=6 srcs=0 surfs=0"));
+    std::vector<float> firstRows;
+    std::vector<int> indices;
+    for (const InstanceRecord& record : loaded->instances) {
+        firstRows.push_back(record.tm.GetRow(0).x);
+        indices.push_back(record.sourceIndex);
+    }
+    EXPECT_EQ(firstRows, keptFirstRows);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(loaded->grid.positions.size(), 6u);
 }
 
 TEST_F(Persistence, MissingSourceIsDroppedWithItsInstancesAndLaterSlotsRenumbered)

@@ -2,6 +2,7 @@
 // real module in a fresh process with its own drive C, so its log is the module's alone.
 #include <gtest/gtest.h>
 
+#include "plugin/crash_handler.h"
 #include "plugin_test_support.h"
 
 #include <win32_host.h>
@@ -86,23 +87,45 @@ LONG CALLBACK StepOverRaisedException(EXCEPTION_POINTERS*)
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
+// A report by this process's own copy of the crash handler, of a fault at an address in the module. It logs to a
+// drive C without a log folder, so the module's log holds only what the module writes.
+void ReportAFaultInTheModule(HMODULE module, const std::string& root)
+{
+    Win32SetDriveRoot('C', (root + "/no-such-drive").c_str());
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = 0xC0000005;
+    record.ExceptionAddress = reinterpret_cast<void*>(GetProcAddress(module, "LibVersion"));
+    CHECK_OR_EXIT(record.ExceptionAddress != nullptr);
+    EXCEPTION_POINTERS pointers{&record, nullptr};
+    CHECK_OR_EXIT(CrashHandler(&pointers) == EXCEPTION_CONTINUE_SEARCH);
+}
+
 TEST(PluginEntry, UnloadingRemovesTheCrashHandler)
 {
     // The handler's code goes with the module: a handler left in the chain would be called at an unmapped address.
+    // A crash report names the module it found the fault in, and must not hold that module loaded.
+    const struct {
+        const char* name;
+        bool reportAFaultInTheModuleFirst;
+    } cases[] = {{"freed at once", false}, {"freed after a report of a fault in it", true}};
     const std::string root = SharedFolder("Unload");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            HMODULE module = LoadModule(root);
-            CHECK_OR_EXIT(module != nullptr);
-            CHECK_OR_EXIT(FreeLibrary(module));
-            PVOID stepper = AddVectoredExceptionHandler(0, StepOverRaisedException);
-            RaiseException(0xC0000005, 0, 0, nullptr);
-            RemoveVectoredExceptionHandler(stepper);
-            CHECK_OR_EXIT(LogOf(root).size() == 2);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                HMODULE module = LoadModule(root);
+                CHECK_OR_EXIT(module != nullptr);
+                if (c.reportAFaultInTheModuleFirst) ReportAFaultInTheModule(module, root);
+                CHECK_OR_EXIT(FreeLibrary(module));
+                PVOID stepper = AddVectoredExceptionHandler(0, StepOverRaisedException);
+                RaiseException(0xC0000005, 0, 0, nullptr);
+                RemoveVectoredExceptionHandler(stepper);
+                CHECK_OR_EXIT(LogOf(root).size() == 2);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 std::string chainRoot;

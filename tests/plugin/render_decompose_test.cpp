@@ -223,6 +223,9 @@ const StepsCase kStepsCases[] = {
     {"rows of length 1.0000005", {1.0000005f, 0, 0, 0, 1.0000005f, 0, 0, 0, 1.0000005f}, -1, false},
     {"mirror", {-1, 0, 0, 0, 1, 0, 0, 0, 1}, -1, false},
     {"shear of y over x", {1, 0, 0, 0.5f, 1, 0, 0, 0, 1}, -1, false},
+    // Twice the snap tolerance of 1e-6 is kept: the scale, and all three shear dot products.
+    {"rows of length 1.000002", {1.000002f, 0, 0, 0, 1.000002f, 0, 0, 0, 1.000002f}, -1, false},
+    {"shear dot products of 2e-6", {1, 0, 0, 2e-6f, 1, 0, 2e-6f, 2e-6f, 1}, -1, false},
     {"integers where division and reciprocal differ", {1, -3, -3, -3, 1, -3, -3, -3, 1}, -1, false},
     {"integers 2", {2, 1, 0, 0, 3, 1, 1, 0, 4}, -1, false},
     {"integers 3", {-4, 2, 7, 1, -1, 3, 5, 6, -2}, -1, false},

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "render/render_driver.h"
 #include "render/render_report.h"
 #include "render_test_support.h"
@@ -34,6 +36,15 @@ Matrix3 ShearedNodeTM()
     return shear * ScaleMatrix(Point3(1, 1, 3)) * RotateXMatrix(0.3f) * TransMatrix(Point3(-4, 0, 9));
 }
 
+// The world transform of a node turned in its parent's xy plane under a parent with a non-uniform scale: sheared.
+Matrix3 ChildOfAStretchedParentTM()
+{
+    Matrix3 turn(1);
+    turn.SetRow(0, Point3(0.6f, 0.8f, 0));
+    turn.SetRow(1, Point3(-0.8f, 0.6f, 0));
+    return turn * ScaleMatrix(Point3(2, 3, 1)) * RotateXMatrix(0.7f) * TransMatrix(Point3(12, -3, 5));
+}
+
 TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrPosition)
 {
     struct Case {
@@ -51,6 +62,11 @@ TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrP
         {"z scaled 2 under a pivot scaled (3, 1, 1) and moved", ScaleMatrix(Point3(1, 1, 2)),
          ScaleMatrix(Point3(3, 1, 1)) * TransMatrix(Point3(0, 0, 4)),
          {Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 2)}},
+        // Rows (1.2, 2.4, 0) and (-1.6, 1.8, 0): x is sqrt 7.2 long; y projects 2.4 / sqrt 7.2 onto it and leaves a
+        // residual 6 / sqrt 7.2 long, so y's shear is 0.4 and its scale is not 1.
+        {"child turned (0.6, 0.8) in the plane under a parent scaled (2, 3, 1), rotated about X and moved",
+         ChildOfAStretchedParentTM(), Matrix3(1),
+         {Point3(std::sqrt(7.2f), 0, 0), Point3(2.4f / std::sqrt(7.2f), 6 / std::sqrt(7.2f), 0), Point3(0, 0, 1)}},
     };
     InstanceRecord painted;
     painted.tm = RotateZMatrix(0.5f) * ScaleMatrix(Point3(1.5f, 1.5f, 1.5f)) * TransMatrix(Point3(3, 4, 5));
@@ -193,26 +209,30 @@ TEST_F(RenderLifecycle, InstancesAreCreatedOnlyWhereTheCreatingThreadHasEntries)
         const char* name;
         int reportedThreads;
         unsigned creatingThread;
+        int painted;
         bool created;
     };
     const Case cases[] = {
-        {"no threads reported, thread without an index", 0, VUtils::NO_THREAD_INDEX, true},
-        {"no threads reported, thread 0", 0, 0, true},
-        {"thread index past the reported threads", kThreads, kThreads + 3, false},
+        {"no threads reported, thread without an index", 0, VUtils::NO_THREAD_INDEX, 2, true},
+        {"no threads reported, thread 0", 0, 0, 2, true},
+        {"thread index past the reported threads", kThreads, kThreads + 3, 2, false},
+        {"one instance, thread index past the reported threads", kThreads, kThreads + 3, 1, false},
     };
     AddSource(L"A")->SetMtl(materials.Material("Bronze"));
-    AddPainted(Point3(3, 0, 0), 0);
-    AddPainted(Point3(8, 0, 0), 0);
     const TimeValue frames[] = {0, 160};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        object->instances.clear();
+        object->RebuildSpatialGrid();
+        const float positions[] = {3, 8};
+        for (int i = 0; i < c.painted; ++i) AddPainted(Point3(positions[i], 0, 0), 0);
         setup.sequence.numThreads = c.reportedThreads;
         VUtils::ThreadIndexSource::setCurrentThreadIndex(c.creatingThread);
         const long mark = LogSize();
         MPRenderInstance* ri = NewInstance();
         for (TimeValue t : frames) {
             ri->frameBegin(t, &setup.core);
-            ASSERT_EQ(ri->getNumSubInstances(), c.created ? 2 : 0);
+            ASSERT_EQ(ri->getNumSubInstances(), c.created ? c.painted : 0);
             for (int i = 0; i < ri->getNumSubInstances(); ++i) {
                 HostMeshRenderInstance* rendered = HostInstance(ri->getSubInstance(i));
                 EXPECT_EQ(rendered->transform.offs.x, i == 0 ? 3.0f : 8.0f);
@@ -225,8 +245,8 @@ TEST_F(RenderLifecycle, InstancesAreCreatedOnlyWhereTheCreatingThreadHasEntries)
         std::vector<std::string> expected;
         if (!c.created) {
             for (TimeValue t : frames) {
-                expected.push_back("VerdigoTool: 2 instances skipped at t=" + std::to_string(t) +
-                                   ": the render thread has no parent-transform entry");
+                expected.push_back("VerdigoTool: " + std::to_string(c.painted) + " instances skipped at t=" +
+                                   std::to_string(t) + ": the render thread has no parent-transform entry");
             }
         }
         std::vector<std::string> skips;
