@@ -149,7 +149,7 @@ HostRun Play(const Block& block, const Directive& directive, const ScriptTestFol
 std::set<std::string> CommandsUsed(const Block& block, const std::string& name)
 {
     std::set<std::string> used;
-    for (const script::Command& command : script::ParseScript(block.text, name)) used.insert(command.name);
+    script::ForEachCommand(block.text, name, [&](const script::Command& command) { used.insert(command.name); });
     return used;
 }
 
