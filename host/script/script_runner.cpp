@@ -84,14 +84,9 @@ auto ScriptRunner::EnterInclude(const Command& site, const std::string& path, Bo
     const std::string resolved = site.PathBesideScript(path);
     ScriptFile& file = ReadOnce(resolved);
     includeSites_.emplace_back(site.file, site.line);
-    try {
-        auto result = body(file, resolved);
-        includeSites_.pop_back();
-        return result;
-    } catch (...) {
-        includeSites_.pop_back();
-        throw;
-    }
+    auto result = body(file, resolved);
+    includeSites_.pop_back();
+    return result;
 }
 
 void ScriptRunner::Include(const Command& site, const std::string& path)

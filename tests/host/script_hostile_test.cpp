@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,19 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
     const std::string line = "script.vds:" + std::to_string(kInstances + 4) + ": ";
     EXPECT_NE(run.err.find(line + "render: the system refused shading thread "), std::string::npos) << run.err;
     ExpectNoSanitizerReport(run);
+}
+
+// A line that asks for more memory than the process may have fails with its place and the reason, as any other.
+TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#endif
+    const std::string largest = "viewport V width=4096 height=4096\n";   // 64 MiB of pixels each
+    const HostRun run = RunScript("echo start\n" + largest + largest + largest, "prlimit --as=104857600");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "start\n");
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(".*script\\.vds:[234]: viewport: out of memory\n"))) << run.err;
 }
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
