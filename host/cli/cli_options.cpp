@@ -30,7 +30,8 @@ struct OptionSyntax {
 
 const OptionSyntax kOptions[] = {
     {"--out", "DIR", "the folder the session writes into (default out/session; demo: out/demo)"},
-    {"--drive-c", "DIR", "where Windows paths C:\\... lead; the plug-in's log lands in its temp/ (default OUT/drive_c)"},
+    {"--drive-c", "DIR",
+     "where Windows paths C:\\... lead; the plug-in's log lands in its temp/ (default OUT/drive_c)"},
     {"--module", "PATH", "the plug-in module to load (default VerdigoTool.dlo beside verdigo-host)"},
     {"--script", "SCRIPT", "the script the demo runs (default the bundled examples/demo.vds)"},
 };

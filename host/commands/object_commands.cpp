@@ -37,7 +37,8 @@ const ParamDef& ParamNamed(IParamBlock2& block, const std::string& name)
         if (known.back() == name) return def;
     }
     const std::string nearest = script::NearestName(name, known);
-    throw script::ScriptError("unknown parameter " + name + (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
+    throw script::ScriptError("unknown parameter " + name +
+                              (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
 }
 
 double ReadParam(Session& session, IParamBlock2& block, const ParamDef& def)

@@ -94,8 +94,10 @@ TEST(HostCommandLine, HelpForOneCommandShowsItsUsageAndArguments)
         const char* topic;
         const char* text;   // the help's start, or the error
     } cases[] = {
-        {"run", "usage: verdigo-host run SCRIPT [--out DIR] [--drive-c DIR] [--module PATH]\nruns a session script\n"
-                "  SCRIPT            the session script to run\n  --out DIR         the folder the session writes into"},
+        {"run", "usage: verdigo-host run SCRIPT [--out DIR] [--drive-c DIR] [--module PATH]\n"
+                "runs a session script\n"
+                "  SCRIPT            the session script to run\n"
+                "  --out DIR         the folder the session writes into"},
         {"-h", "usage: verdigo-host help [COMMAND] (or --help, -h)\n"},
         {"echo", "usage (a session-script line): echo TEXT...\n"
                  "What it does and the ranges of its arguments: host/script/LANGUAGE.md\n"},
