@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        for (const verdigo::script::Command& command : verdigo::script::ParseScript(text, "fuzz.vds")) {
+        verdigo::script::ForEachCommand(text, "fuzz.vds", [](const verdigo::script::Command& command) {
             if (command.name.empty() || command.line < 1) std::abort();
-        }
+        });
     } catch (const verdigo::script::LocatedError&) {
     }
     return 0;

@@ -1,8 +1,11 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+
+#include "script/nearest_name.h"
 
 #ifndef VERDIGO_EXAMPLES_DIR
 #error "VERDIGO_EXAMPLES_DIR must name the folder of the bundled example scripts"
@@ -10,47 +13,102 @@
 
 namespace verdigo::cli {
 
-const char* const kUsage =
-    "usage:\n"
-    "  verdigo-host info [--module PATH]\n"
-    "  verdigo-host run SCRIPT [--out DIR] [--drive-c DIR] [--module PATH]\n"
-    "  verdigo-host demo [--out DIR] [--drive-c DIR] [--module PATH] [--script SCRIPT]\n"
-    "  verdigo-host help (or --help, -h)\n"
-    "defaults: --out out/session (demo: out/demo), --drive-c OUT/drive_c,\n"
-    "          --module VerdigoTool.dlo beside verdigo-host\n";
-
 namespace {
 
+constexpr const char* kProgram = "verdigo-host";
 constexpr const char* kModuleFileName = "VerdigoTool.dlo";
 constexpr const char* kDemoScriptName = "demo.vds";
 constexpr const char* kSessionOutDir = "out/session";
 constexpr const char* kDemoOutDir = "out/demo";
 constexpr const char* kDriveCFolder = "drive_c";
 
-struct ModeSyntax {
-    Mode mode;
-    bool takesScript;                 // run SCRIPT
-    std::set<std::string> options;    // each takes one value
+struct OptionSyntax {
+    const char* name;
+    const char* value;
+    const char* meaning;
 };
 
-const std::map<std::string, ModeSyntax>& Modes()
+const OptionSyntax kOptions[] = {
+    {"--out", "DIR", "the folder the session writes into (default out/session; demo: out/demo)"},
+    {"--drive-c", "DIR",
+     "where Windows paths C:\\... lead; the plug-in's log lands in its temp/ (default OUT/drive_c)"},
+    {"--module", "PATH", "the plug-in module to load (default VerdigoTool.dlo beside verdigo-host)"},
+    {"--script", "SCRIPT", "the script the demo runs (default the bundled examples/demo.vds)"},
+};
+
+// The one word a command takes besides its options, if any.
+struct OperandSyntax {
+    const char* name;      // as the usage shows it
+    const char* noun;      // for "run needs a script"
+    const char* meaning;
+    bool optional;
+};
+
+struct ModeSyntax {
+    const char* name;
+    Mode mode;
+    const char* meaning;
+    std::vector<OperandSyntax> operands;   // none or one
+    std::set<std::string> options;         // each takes one value
+    std::vector<std::string> aliases;
+};
+
+// In the order the usage lists them.
+const std::vector<ModeSyntax>& Modes()
 {
-    static const std::map<std::string, ModeSyntax> modes = {
-        {"help", {Mode::Help, false, {}}},
-        {"--help", {Mode::Help, false, {}}},
-        {"-h", {Mode::Help, false, {}}},
-        {"info", {Mode::Info, false, {"--module"}}},
-        {"run", {Mode::Run, true, {"--out", "--drive-c", "--module"}}},
-        {"demo", {Mode::Demo, false, {"--out", "--drive-c", "--module", "--script"}}},
+    static const std::vector<ModeSyntax> modes = {
+        {"info", Mode::Info, "prints what the plug-in module reports about itself", {}, {"--module"}, {}},
+        {"run", Mode::Run, "runs a session script", {{"SCRIPT", "a script", "the session script to run", false}},
+         {"--out", "--drive-c", "--module"}, {}},
+        {"demo", Mode::Demo, "runs the bundled demo: paints, saves, renders and exports", {},
+         {"--out", "--drive-c", "--module", "--script"}, {}},
+        {"help", Mode::Help, "prints this help, or the usage of one command",
+         {{"COMMAND", "a command", "a command of the command line or of session scripts", true}}, {}, {"--help", "-h"}},
     };
     return modes;
 }
 
-const ModeSyntax& FindMode(const std::string& word)
+const ModeSyntax* FindMode(const std::string& word)
 {
-    const auto found = Modes().find(word);
-    if (found == Modes().end()) throw UsageError("unknown command " + word);
-    return found->second;
+    for (const ModeSyntax& syntax : Modes()) {
+        if (word == syntax.name) return &syntax;
+        for (const std::string& alias : syntax.aliases)
+            if (word == alias) return &syntax;
+    }
+    return nullptr;
+}
+
+const ModeSyntax& ModeOrFail(const std::string& word)
+{
+    if (const ModeSyntax* syntax = FindMode(word)) return *syntax;
+    throw UsageError("unknown command " + word + " (nearest known: " +
+                     script::NearestName(word, CommandLineNames()) + ")");
+}
+
+std::string UsageLine(const ModeSyntax& syntax)
+{
+    std::string line = std::string(kProgram) + " " + syntax.name;
+    for (const OperandSyntax& operand : syntax.operands)
+        line += operand.optional ? " [" + std::string(operand.name) + "]" : " " + std::string(operand.name);
+    for (const OptionSyntax& option : kOptions)
+        if (syntax.options.count(option.name)) line += " [" + std::string(option.name) + " " + option.value + "]";
+    std::string aliases;
+    for (const std::string& alias : syntax.aliases) aliases += (aliases.empty() ? "" : ", ") + alias;
+    return aliases.empty() ? line : line + " (or " + aliases + ")";
+}
+
+// "  WORD   meaning" lines with the meanings in one column.
+std::string ArgumentLine(const std::string& word, const std::string& meaning)
+{
+    constexpr std::size_t kMeaningColumn = 20;
+    std::string line = "  " + word;
+    line.resize(std::max(line.size() + 2, kMeaningColumn), ' ');
+    return line + meaning + "\n";
+}
+
+std::string OptionLine(const OptionSyntax& option)
+{
+    return ArgumentLine(std::string(option.name) + " " + option.value, option.meaning);
 }
 
 std::map<std::string, std::string> ReadOptions(const std::vector<std::string>& args, const ModeSyntax& syntax,
@@ -79,6 +137,36 @@ std::string ValueOr(const std::map<std::string, std::string>& values, const std:
 
 } // namespace
 
+std::string UsageText()
+{
+    std::string text = "usage:\n";
+    for (const ModeSyntax& syntax : Modes()) text += "  " + UsageLine(syntax) + "\n";
+    text += "options:\n";
+    for (const OptionSyntax& option : kOptions) text += OptionLine(option);
+    return text;
+}
+
+std::string CommandLineHelp(const std::string& word)
+{
+    const ModeSyntax* syntax = FindMode(word);
+    if (!syntax) return {};
+    std::string text = "usage: " + UsageLine(*syntax) + "\n" + syntax->meaning + "\n";
+    for (const OperandSyntax& operand : syntax->operands) text += ArgumentLine(operand.name, operand.meaning);
+    for (const OptionSyntax& option : kOptions)
+        if (syntax->options.count(option.name)) text += OptionLine(option);
+    return text;
+}
+
+std::vector<std::string> CommandLineNames()
+{
+    std::vector<std::string> names;
+    for (const ModeSyntax& syntax : Modes()) {
+        names.push_back(syntax.name);
+        names.insert(names.end(), syntax.aliases.begin(), syntax.aliases.end());
+    }
+    return names;
+}
+
 std::string BundledDemoScript()
 {
     return (std::filesystem::path(VERDIGO_EXAMPLES_DIR) / kDemoScriptName).string();
@@ -87,12 +175,13 @@ std::string BundledDemoScript()
 CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::string& executableDir)
 {
     if (args.empty()) throw UsageError("no command given");
-    const ModeSyntax& syntax = FindMode(args[0]);
+    const ModeSyntax& syntax = ModeOrFail(args[0]);
     std::vector<std::string> positional;
     const auto values = ReadOptions(args, syntax, positional);
-    const std::size_t wantedPositional = syntax.takesScript ? 1 : 0;
-    if (positional.size() < wantedPositional) throw UsageError(args[0] + " needs a script");
-    if (positional.size() > wantedPositional) throw UsageError("unexpected argument " + positional[wantedPositional]);
+    if (positional.size() > syntax.operands.size())
+        throw UsageError("unexpected argument " + positional[syntax.operands.size()]);
+    if (positional.size() < syntax.operands.size() && !syntax.operands[positional.size()].optional)
+        throw UsageError(args[0] + " needs " + syntax.operands[positional.size()].noun);
 
     CliRequest request;
     request.mode = syntax.mode;
@@ -101,7 +190,8 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::str
     session.outDir = ValueOr(values, "--out", defaultOut.string());
     session.driveCDir = ValueOr(values, "--drive-c", (std::filesystem::path(session.outDir) / kDriveCFolder).string());
     session.modulePath = ValueOr(values, "--module", (std::filesystem::path(executableDir) / kModuleFileName).string());
-    if (syntax.takesScript) session.scriptPath = positional[0];
+    if (syntax.mode == Mode::Run) session.scriptPath = positional[0];
+    if (syntax.mode == Mode::Help && !positional.empty()) request.helpTopic = positional[0];
     if (syntax.mode == Mode::Demo) session.scriptPath = ValueOr(values, "--script", BundledDemoScript());
     return request;
 }

@@ -19,9 +19,18 @@ enum class Mode { Help, Info, Run, Demo };
 struct CliRequest {
     Mode mode = Mode::Help;
     SessionOptions session;   // for Info only modulePath is used
+    std::string helpTopic;    // help COMMAND: the command asked about; empty for the whole help
 };
 
-extern const char* const kUsage;
+// One line per command of the command line, then what each option means.
+std::string UsageText();
+
+// The usage of one of the command line's own commands (run, demo, ...) with what its arguments mean; empty for any
+// other word.
+std::string CommandLineHelp(const std::string& word);
+
+// The command line's own commands, other spellings included, for naming the nearest one to a mistyped word.
+std::vector<std::string> CommandLineNames();
 
 // examples/demo.vds of the source tree this executable was built from.
 std::string BundledDemoScript();

@@ -1,4 +1,4 @@
-// verdigo-host: the headless host's command line. See kUsage for the commands.
+// verdigo-host: the headless host's command line. See UsageText() for the commands.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -6,26 +6,28 @@
 #include "cli/cli_options.h"
 #include "cli/command_list.h"
 #include "cli/executable_path.h"
+#include "cli/help_text.h"
 #include "cli/session_entry.h"
 #include "cli/session_folders.h"
+#include "script/script_error.h"
 
 namespace {
 
 using namespace verdigo;
 
-void PrintHelp()
+void PrintHelp(const std::string& topic)
 {
     script::CommandRegistry registry;
     script::ScriptRunner runner(registry);
     cli::RegisterAllCommands(registry, runner, nullptr);
-    std::cout << cli::kUsage << "session script commands:\n" << script::FormatCommandList(registry);
+    std::cout << cli::HelpText(topic, registry);
 }
 
 int Dispatch(const cli::CliRequest& request)
 {
     switch (request.mode) {
     case cli::Mode::Help:
-        PrintHelp();
+        PrintHelp(request.helpTopic);
         return EXIT_SUCCESS;
     case cli::Mode::Info:
         return cli::RunInfo(request.session.modulePath);
@@ -45,10 +47,10 @@ int main(int argc, char** argv)
         const std::vector<std::string> args(argv + 1, argv + argc);
         return Dispatch(cli::ParseCommandLine(args, cli::ExecutableDirectory()));
     } catch (const cli::UsageError& error) {
-        std::cerr << "verdigo-host: " << error.what() << "\n" << cli::kUsage;
+        std::cerr << cli::kErrorPrefix << error.what() << "\n" << cli::UsageText();
         return cli::kExitUsage;
     } catch (const std::exception& error) {
-        std::cerr << "verdigo-host: " << error.what() << "\n";
+        std::cerr << cli::kErrorPrefix << script::ErrorReason(error) << "\n";
         return EXIT_FAILURE;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "cli/command_list.h"
 #include "session/plugin_module.h"
+#include "script/script_error.h"
 #include "session/session.h"
 
 namespace verdigo::cli {
@@ -44,7 +45,7 @@ int RunInfo(const std::string& modulePath)
         }
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
-        std::cerr << "verdigo-host: " << error.what() << "\n";
+        std::cerr << kErrorPrefix << script::ErrorReason(error) << "\n";
         return EXIT_FAILURE;
     }
 }
@@ -58,13 +59,13 @@ int RunSession(const SessionOptions& options)
         RegisterAllCommands(registry, runner, &session);
         const script::RunResult result = runner.RunFile(options.scriptPath);
         if (!result.ok) {
-            std::cerr << result.error << "\n";
+            std::cerr << (result.unread ? kErrorPrefix : "") << result.error << "\n";
             return EXIT_FAILURE;
         }
         std::cout << "session done; the plug-in's log is " << session.LogPath() << "\n";
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
-        std::cerr << "verdigo-host: " << error.what() << "\n";
+        std::cerr << kErrorPrefix << script::ErrorReason(error) << "\n";
         return EXIT_FAILURE;
     }
 }

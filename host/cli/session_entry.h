@@ -7,6 +7,9 @@ namespace verdigo::cli {
 // Exit status for bad command lines; success and failure use EXIT_SUCCESS and EXIT_FAILURE.
 constexpr int kExitUsage = 2;
 
+// Every error of the command line starts with this, so that it stands apart from a script's "FILE:LINE: " errors.
+constexpr const char* kErrorPrefix = "verdigo-host: ";
+
 struct SessionOptions {
     std::string scriptPath;
     std::string outDir;       // everything the session writes lands here; exists when RunSession starts

@@ -5,7 +5,7 @@
 namespace verdigo::cli {
 
 // Creates the output folder and drive_c/temp (where the plug-in's debug log lands) before the
-// session starts. Throws std::filesystem::filesystem_error when a folder cannot be made.
+// session starts. Throws std::runtime_error "cannot make ... PATH: REASON" when a folder cannot be made.
 void PrepareSessionFolders(const SessionOptions& options);
 
 } // namespace verdigo::cli

@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <iparamb2.h>
+#include <string>
+#include <vector>
 
 #include "script/expect.h"
+#include "script/nearest_name.h"
 #include "script/script_error.h"
 
 namespace verdigo::host {
@@ -27,10 +30,15 @@ IParamBlock2& BlockOf(HostNode& node)
 
 const ParamDef& ParamNamed(IParamBlock2& block, const std::string& name)
 {
+    std::vector<std::string> known;
     for (const ParamDef& def : block.GetDesc()->paramdefs) {
-        if (def.int_name && Narrow(def.int_name) == name) return def;
+        if (!def.int_name) continue;
+        known.push_back(Narrow(def.int_name));
+        if (known.back() == name) return def;
     }
-    throw script::ScriptError("unknown parameter " + name);
+    const std::string nearest = script::NearestName(name, known);
+    throw script::ScriptError("unknown parameter " + name +
+                              (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
 }
 
 double ReadParam(Session& session, IParamBlock2& block, const ParamDef& def)

@@ -1,29 +1,13 @@
 #include "script/command_registry.h"
 
-#include <algorithm>
 #include <stdexcept>
 
+#include "script/nearest_name.h"
 #include "script/script_error.h"
 #include "script/script_parser.h"
 
 namespace verdigo::script {
 namespace {
-
-std::size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> previous(b.size() + 1);
-    std::vector<std::size_t> current(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        current[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
-        }
-        std::swap(previous, current);
-    }
-    return previous[b.size()];
-}
 
 // A name is valid exactly when the parser would read it as a command name.
 bool IsCommandName(const std::string& name)
@@ -54,16 +38,9 @@ const CommandInfo* CommandRegistry::Find(const std::string& name) const
 
 std::string CommandRegistry::Nearest(const std::string& name) const
 {
-    std::string best;
-    std::size_t bestDistance = 0;
-    for (const auto& entry : commands_) {
-        const std::size_t distance = EditDistance(name, entry.first);
-        if (best.empty() || distance < bestDistance) {
-            best = entry.first;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    std::vector<std::string> names;
+    for (const auto& entry : commands_) names.push_back(entry.first);
+    return NearestName(name, names);
 }
 
 std::vector<const CommandInfo*> CommandRegistry::List() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +21,13 @@ public:
     {
     }
 };
+
+// The reason to show for a failure, after "COMMAND: " when a command is named. Running out of memory says so in
+// words: the library's own text ("std::bad_alloc") tells a user nothing.
+inline std::string ErrorReason(const std::exception& error, const std::string& command = {})
+{
+    if (!dynamic_cast<const std::bad_alloc*>(&error)) return error.what();
+    return (command.empty() ? "" : command + ": ") + "out of memory";
+}
 
 } // namespace verdigo::script

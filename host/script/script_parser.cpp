@@ -1,7 +1,8 @@
 #include "script/script_parser.h"
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <new>
 
 #include "script/script_error.h"
 
@@ -12,7 +13,7 @@ constexpr char kComment = '#';
 constexpr char kQuote = '"';
 constexpr char kEscape = '\\';
 constexpr char kNamedSeparator = '=';
-constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 struct Token {
     std::string text;        // unquoted word, or `key=` followed by the quoted value, or the quoted string
@@ -38,7 +39,7 @@ bool IsName(const std::string& text)
 
 class LineTokenizer {
 public:
-    explicit LineTokenizer(const std::string& text) : text_(text) {}
+    explicit LineTokenizer(std::string_view text) : text_(text) {}
 
     std::vector<Token> Tokens()
     {
@@ -96,7 +97,7 @@ private:
         return next;
     }
 
-    const std::string& text_;
+    std::string_view text_;
     std::size_t pos_ = 0;
 };
 
@@ -115,7 +116,7 @@ void AddArgument(Command& command, const Token& token)
 
 } // namespace
 
-std::optional<Command> ParseLine(const std::string& text, const std::string& file, int line)
+std::optional<Command> ParseLine(std::string_view text, const std::string& file, int line)
 {
     const std::vector<Token> tokens = LineTokenizer(text).Tokens();
     if (tokens.empty()) return std::nullopt;
@@ -129,20 +130,25 @@ std::optional<Command> ParseLine(const std::string& text, const std::string& fil
     return command;
 }
 
-std::vector<Command> ParseScript(const std::string& text, const std::string& file)
+void ForEachCommand(std::string_view text, const std::string& file, const CommandVisitor& visit)
 {
-    std::istringstream stream(text.rfind(kUtf8ByteOrderMark, 0) == 0 ? text.substr(3) : text);
-    std::vector<Command> commands;
-    std::string lineText;
-    for (int line = 1; std::getline(stream, lineText); ++line) {
-        if (!lineText.empty() && lineText.back() == '\r') lineText.pop_back();
+    if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) text.remove_prefix(kUtf8ByteOrderMark.size());
+    int line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view lineText = text.substr(start, end - start);
+        if (!lineText.empty() && lineText.back() == '\r') lineText.remove_suffix(1);
+        std::optional<Command> command;
         try {
-            if (auto command = ParseLine(lineText, file, line)) commands.push_back(std::move(*command));
+            command = ParseLine(lineText, file, line);
         } catch (const ScriptError& error) {
             throw LocatedError(file, line, error.what());
+        } catch (const std::bad_alloc&) {
+            throw LocatedError(file, line, "out of memory");
         }
+        if (command) visit(*command);
+        start = end + 1;
     }
-    return commands;
 }
 
 } // namespace verdigo::script

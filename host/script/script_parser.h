@@ -22,18 +22,23 @@
 // - A file is parsed whole before its first command runs (see ScriptRunner for what else is checked
 //   up front).
 
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "script/command.h"
 
 namespace verdigo::script {
 
 // One line; nothing for a blank or comment line. Throws ScriptError (the reason only).
-std::optional<Command> ParseLine(const std::string& text, const std::string& file, int line);
+std::optional<Command> ParseLine(std::string_view text, const std::string& file, int line);
 
-// A whole script. Throws LocatedError ("FILE:LINE: reason") at the first bad line.
-std::vector<Command> ParseScript(const std::string& text, const std::string& file);
+using CommandVisitor = std::function<void(const Command&)>;
+
+// A whole script, line by line: each command goes to `visit` as soon as its line is parsed and is gone after, so a
+// script costs its text and one line's command, however many lines it has. Throws LocatedError ("FILE:LINE:
+// reason") at the first bad line, after visiting the lines before it.
+void ForEachCommand(std::string_view text, const std::string& file, const CommandVisitor& visit);
 
 } // namespace verdigo::script

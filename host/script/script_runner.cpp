@@ -4,7 +4,6 @@
 
 #include "io/file_read.h"
 #include "script/script_error.h"
-#include "script/script_parser.h"
 
 namespace verdigo::script {
 namespace {
@@ -20,6 +19,13 @@ std::string ReadScript(const std::string& path)
     return host::ReadWholeFile(path, ScriptRunner::kMaxScriptBytes, "script");
 }
 
+// Only an include that the include command itself would accept is followed before the run; any other shape fails
+// when it runs.
+bool IsFollowedInclude(const Command& command)
+{
+    return command.name == ScriptRunner::kIncludeCommand && command.ArgCount() == 1 && command.named.empty();
+}
+
 } // namespace
 
 template <class Body>
@@ -28,21 +34,28 @@ RunResult ScriptRunner::Run(Body body)
     if (running_) throw std::logic_error("a script run is already in progress");
     running_ = true;
     includeSites_.clear();
+    files_.clear();
+    bytesRead_ = 0;
     RunResult result;
     try {
         body();
     } catch (const RunFailure& failure) {
         result = RunResult{false, failure.message};
     } catch (const std::exception& error) {   // the top-level file could not be read
-        result = RunResult{false, error.what()};
+        result = RunResult{false, ErrorReason(error), true};
     }
+    files_.clear();   // the texts are not kept between runs
     running_ = false;
     return result;
 }
 
 RunResult ScriptRunner::RunFile(const std::string& path)
 {
-    return Run([&] { RunText(ReadScript(path), path); });
+    return Run([&] {
+        const std::string text = ReadScript(path);
+        bytesRead_ = text.size();
+        RunText(text, path);
+    });
 }
 
 RunResult ScriptRunner::RunString(const std::string& text, const std::string& name)
@@ -50,56 +63,86 @@ RunResult ScriptRunner::RunString(const std::string& text, const std::string& na
     return Run([&] { RunText(text, name); });
 }
 
+ScriptRunner::ScriptFile& ScriptRunner::ReadOnce(const std::string& path)
+{
+    const auto found = files_.find(path);
+    if (found != files_.end()) return found->second;
+    std::string text = ReadScript(path);
+    if (bytesRead_ + text.size() > kMaxRunScriptBytes)
+        throw ScriptError("the script and the files it includes hold more than " +
+                          host::DescribeBytes(kMaxRunScriptBytes) + " together");
+    bytesRead_ += text.size();
+    return files_.emplace(path, ScriptFile{std::move(text)}).first->second;
+}
+
 template <class Body>
-void ScriptRunner::EnterInclude(const Command& site, const std::string& path, Body body)
+auto ScriptRunner::EnterInclude(const Command& site, const std::string& path, Body body)
 {
     if (static_cast<int>(includeSites_.size()) >= kMaxIncludeDepth)
         throw ScriptError("includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
                           " files (does a file include itself?)");
     const std::string resolved = site.PathBesideScript(path);
-    const std::string text = ReadScript(resolved);
+    ScriptFile& file = ReadOnce(resolved);
     includeSites_.emplace_back(site.file, site.line);
-    body(Parse(text, resolved));
+    auto result = body(file, resolved);
     includeSites_.pop_back();
+    return result;
 }
 
 void ScriptRunner::Include(const Command& site, const std::string& path)
 {
     if (!running_) throw std::logic_error("include outside a script run");
-    EnterInclude(site, path, [this](const std::vector<Command>& commands) {
-        for (const Command& command : commands) Execute(command);
+    EnterInclude(site, path, [this](const ScriptFile& file, const std::string& resolved) {
+        ForEachLine(file.text, resolved, [this](const Command& command) { Execute(command); });
+        return true;
     });
 }
 
-void ScriptRunner::RunText(const std::string& text, const std::string& file)
+void ScriptRunner::RunText(std::string_view text, const std::string& file)
 {
-    const std::vector<Command> commands = Parse(text, file);
-    CheckBeforeRunning(commands);
-    for (const Command& command : commands) Execute(command);
+    CheckBeforeRunning(text, file);
+    ForEachLine(text, file, [this](const Command& command) { Execute(command); });
 }
 
-std::vector<Command> ScriptRunner::Parse(const std::string& text, const std::string& file) const
+void ScriptRunner::ForEachLine(std::string_view text, const std::string& file, const CommandVisitor& visit) const
 {
     try {
-        return ParseScript(text, file);
+        ForEachCommand(text, file, visit);
     } catch (const LocatedError& error) {
         throw RunFailure{error.what() + IncludeTrail()};
     }
 }
 
-// A mistyped command name or a missing included file is found before the first command changes anything.
-// Only an include that the include command itself would accept is followed; any other shape fails when it runs.
-void ScriptRunner::CheckBeforeRunning(const std::vector<Command>& commands)
+// A mistyped command name or a missing included file is found before the first command changes anything. A file
+// included again is not checked again unless it now lies deeper, so the check costs each file's lines once for
+// every depth it is found at, however often it is included.
+int ScriptRunner::CheckBeforeRunning(std::string_view text, const std::string& file)
 {
-    for (const Command& command : commands) {
+    int includes = 0;
+    ForEachLine(text, file, [&](const Command& command) {
         if (!registry_.Find(command.name)) FailUnknownCommand(command);
-        if (command.name != kIncludeCommand || command.ArgCount() != 1 || !command.named.empty()) continue;
-        try {
-            EnterInclude(command, command.positional[0],
-                         [this](const std::vector<Command>& included) { CheckBeforeRunning(included); });
-        } catch (const std::exception& error) {
-            Fail(command, error.what());
-        }
+        if (!IsFollowedInclude(command)) return;
+        includes += 1 + CheckIncluded(command);
+        if (includes > kMaxIncludesPerRun)
+            Fail(command, "the run would carry out more than " + std::to_string(kMaxIncludesPerRun) +
+                              " include lines (counting each time a file is included)");
+    });
+    return includes;
+}
+
+int ScriptRunner::CheckIncluded(const Command& site)
+{
+    try {
+        return EnterInclude(site, site.positional[0], [this](ScriptFile& file, const std::string& resolved) {
+            const int depth = static_cast<int>(includeSites_.size());
+            if (file.checkedAtDepth < depth) {
+                file.includes = CheckBeforeRunning(file.text, resolved);
+                file.checkedAtDepth = depth;
+            }
+            return file.includes;
+        });
+    } catch (const std::exception& error) {
+        Fail(site, ErrorReason(error, site.name));
     }
 }
 
@@ -113,7 +156,7 @@ void ScriptRunner::Execute(const Command& command)
     } catch (const RunFailure&) {
         throw;
     } catch (const std::exception& error) {
-        Fail(command, error.what());
+        Fail(command, ErrorReason(error, command.name));
     } catch (...) {
         Fail(command, command.name + ": failed with an exception of unknown type");
     }

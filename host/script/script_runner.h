@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "script/command_registry.h"
+#include "script/script_parser.h"
 
 namespace verdigo::script {
 
@@ -15,18 +18,27 @@ struct RunResult {
     // Empty when ok; otherwise "FILE:LINE: reason", followed by one "\n  included from FILE:LINE"
     // per enclosing include when the failing line sits in an included file.
     std::string error;
+    // The script itself could not be read, so the error names no line.
+    bool unread = false;
 };
 
 // Runs session scripts against a registry. Before the first command runs, the script and every file it includes are
 // read and parsed and each command name is looked up, so a syntax error, an unknown command (the message names the
 // nearest known one) or an include that cannot be read stops the run before anything happened. After that the run
 // stops at the first line whose handler throws. Never exits the process; the caller decides what a failure means.
+// Each file is read once per run and kept as text; its lines are parsed again as they run, so that a run holds its
+// files' bytes and not a parsed command per line.
 class ScriptRunner {
 public:
     static constexpr int kMaxIncludeDepth = 16;
     static constexpr const char* kIncludeCommand = "include";
     // A script or included file larger than this fails unread.
     static constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;
+    // The script and the distinct files it includes together: what a run holds in memory.
+    static constexpr std::uintmax_t kMaxRunScriptBytes = 4 * kMaxScriptBytes;
+    // Include lines a run may carry out, counting each file as often as it is included: a few files that include
+    // one another several times each would otherwise ask for millions.
+    static constexpr int kMaxIncludesPerRun = 10000;
 
     explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
 
@@ -43,14 +55,24 @@ public:
     void Include(const Command& site, const std::string& path);
 
 private:
+    // A file of the run, read once however often it is included.
+    struct ScriptFile {
+        std::string text;
+        int checkedAtDepth = -1;   // checked with this many enclosing includes; it holds at any depth up to there
+        int includes = 0;          // include lines it carries out, its files' own counted in
+    };
+
     template <class Body>
     RunResult Run(Body body);
-    // Reads the file that `site` includes and hands its commands to `body` one include level deeper.
+    // Hands the file that `site` includes (and its resolved path) to `body` one include level deeper.
     template <class Body>
-    void EnterInclude(const Command& site, const std::string& path, Body body);
-    void RunText(const std::string& text, const std::string& file);
-    std::vector<Command> Parse(const std::string& text, const std::string& file) const;
-    void CheckBeforeRunning(const std::vector<Command>& commands);
+    auto EnterInclude(const Command& site, const std::string& path, Body body);
+    ScriptFile& ReadOnce(const std::string& path);
+    void RunText(std::string_view text, const std::string& file);
+    void ForEachLine(std::string_view text, const std::string& file, const CommandVisitor& visit) const;
+    // Returns the include lines the text carries out, counting those of the files it includes.
+    int CheckBeforeRunning(std::string_view text, const std::string& file);
+    int CheckIncluded(const Command& site);
     void Execute(const Command& command);
     [[noreturn]] void FailUnknownCommand(const Command& command) const;
     [[noreturn]] void Fail(const Command& command, const std::string& reason) const;
@@ -59,6 +81,8 @@ private:
     const CommandRegistry& registry_;
     bool running_ = false;
     std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
+    std::map<std::string, ScriptFile> files_;                  // by resolved path; cleared for each run
+    std::uintmax_t bytesRead_ = 0;
     std::vector<std::function<void()>> afterEachCommand_;
 };
 

@@ -149,7 +149,7 @@ HostRun Play(const Block& block, const Directive& directive, const ScriptTestFol
 std::set<std::string> CommandsUsed(const Block& block, const std::string& name)
 {
     std::set<std::string> used;
-    for (const script::Command& command : script::ParseScript(block.text, name)) used.insert(command.name);
+    script::ForEachCommand(block.text, name, [&](const script::Command& command) { used.insert(command.name); });
     return used;
 }
 
@@ -196,6 +196,29 @@ TEST(DocExamples, ReadmeExamplesRun)
 TEST(DocExamples, LanguageReferenceExamplesRun)
 {
     PlayEveryExample("host/script/LANGUAGE.md");
+}
+
+// The table of the object's parameters in LANGUAGE.md (the one after "<!-- parameters -->"): its rows hold the ids 0,
+// 1, 2, ... in order, and each row's name and default are what a new object of the plug-in has.
+TEST(DocExamples, ParameterTableMatchesTheObject)
+{
+    static const std::regex row(R"(^\| (\d+) \| `(\w+)` \|(?: [^|]+ \|){3} ([-0-9.]+) \|)");
+    std::ifstream file(SourcePath("host/script/LANGUAGE.md"));
+    std::string script = "create-object S\n";
+    int rows = 0;
+    bool inTable = false;
+    for (std::string line; std::getline(file, line) && !(inTable && line.empty());) {
+        inTable = inTable || line == "<!-- parameters -->";
+        std::smatch match;
+        if (!inTable || !std::regex_search(line, match, row)) continue;
+        EXPECT_EQ(std::stoi(match[1]), rows++) << line;
+        script += "expect-param S " + match[2].str() + " " + match[3].str() + "\n";
+    }
+    EXPECT_GT(rows, 0) << "no parameter table";
+    const ScriptTestFolder folder;
+    folder.Write("parameters.vds", script);
+    const HostRun run = RunHost("run parameters.vds --out out", folder.Path(""));
+    EXPECT_EQ(run.status, 0) << script << run.err;
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/help_text.h"
 #include "cli/session_folders.h"
+#include "script/builtin_commands.h"
 #include "host_process.h"
 #include "script_test_folder.h"
 
@@ -45,6 +48,8 @@ TEST(HostCommandLine, FillsOptionsAndDefaults)
         EXPECT_EQ(request.session.driveCDir, row.expected.driveCDir);
         EXPECT_EQ(request.session.modulePath, row.expected.modulePath);
     }
+    EXPECT_EQ(ParseCommandLine({"--help", "run"}, kExeDir).helpTopic, "run");
+    EXPECT_EQ(ParseCommandLine({"help"}, kExeDir).helpTopic, "");
     EXPECT_EQ(std::filesystem::path(demo).filename(), "demo.vds");
     EXPECT_EQ(std::filesystem::path(demo).parent_path().filename(), "examples");
 }
@@ -56,12 +61,12 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
         const char* reason;
     } cases[] = {
         {{}, "no command given"},
-        {{"paint"}, "unknown command paint"},
-        {{"--version"}, "unknown command --version"},
-        {{"--help", "run"}, "unexpected argument run"},
+        {{"rnu", "s.vds"}, "unknown command rnu (nearest known: run)"},
+        {{"--hlep"}, "unknown command --hlep (nearest known: --help)"},
+        {{"--version"}, "unknown command --version (nearest known: --help)"},
+        {{"--help", "run", "demo"}, "unexpected argument demo"},
         {{"run"}, "run needs a script"},
         {{"run", "a", "b"}, "unexpected argument b"},
-        {{"help", "x"}, "unexpected argument x"},
         {{"run", "a", "--script", "x"}, "unknown option --script for run"},
         {{"info", "--out", "o"}, "unknown option --out for info"},
         {{"run", "a", "--out"}, "option --out needs a value"},
@@ -78,21 +83,75 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
     }
 }
 
-TEST(HostCommandLine, HelpPrintsTheUsageAndSucceeds)
+// Help for one command names the command line's own and the session-script commands alike; a word that is neither
+// names the nearest of both.
+TEST(HostCommandLine, HelpForOneCommandShowsItsUsageAndArguments)
 {
-    for (const char* option : {"help", "--help", "-h"}) {
-        SCOPED_TRACE(option);
-        const ScriptTestFolder folder;
-        const HostRun run = RunHost(option, folder.Path(""));
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find("\n  echo TEXT...\n"), std::string::npos);
-        EXPECT_EQ(run.err, "");
+    verdigo::script::CommandRegistry registry;
+    verdigo::script::ScriptRunner runner(registry);
+    verdigo::script::RegisterBuiltinCommands(registry, runner, std::cout);
+    const struct {
+        const char* topic;
+        const char* text;   // the help's start, or the error
+    } cases[] = {
+        {"run", "usage: verdigo-host run SCRIPT [--out DIR] [--drive-c DIR] [--module PATH]\n"
+                "runs a session script\n"
+                "  SCRIPT            the session script to run\n"
+                "  --out DIR         the folder the session writes into"},
+        {"-h", "usage: verdigo-host help [COMMAND] (or --help, -h)\n"},
+        {"echo", "usage (a session-script line): echo TEXT...\n"
+                 "What it does and the ranges of its arguments: host/script/LANGUAGE.md\n"},
+        {"ech", "unknown command ech (nearest known: echo)"},
+        {"rum", "unknown command rum (nearest known: run)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.topic);
+        try {
+            const std::string help = HelpText(row.topic, registry);
+            EXPECT_EQ(help.rfind(row.text, 0), 0u) << help;
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), row.text);
+        }
     }
+    const std::string whole = HelpText("", registry);
+    EXPECT_EQ(whole.rfind(UsageText(), 0), 0u) << whole;
+    EXPECT_NE(whole.find("\n  echo TEXT...\n  include FILE\n"), std::string::npos) << whole;
+    EXPECT_EQ(whole.substr(whole.rfind('\n', whole.size() - 2) + 1),
+              "The session-script language, every command and the object's parameters: host/script/LANGUAGE.md\n");
+}
+
+// Every error of the command line starts with the program's name and is one line (a usage error adds the usage);
+// help and a mistyped command end with the status a shell script can tell apart.
+TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
+{
     const ScriptTestFolder folder;
-    const HostRun run = RunHost("--hlep", folder.Path(""));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("verdigo-host: unknown command --hlep\nusage:\n", 0), 0u) << run.err;
+    folder.Write("a-file", "");
+    folder.Write("s.vds", "echo ran\n");
+    const std::string usage = UsageText();
+    const struct {
+        std::string args;
+        int status;
+        std::string out;   // the start of what is printed
+        std::string err;   // all of it
+    } cases[] = {
+        {"help", 0, "usage:\n", ""},
+        {"--help add-box", 0, "usage (a session-script line): add-box NAME ", ""},
+        {"help ad-box", 2, "", "verdigo-host: unknown command ad-box (nearest known: add-box)\n" + usage},
+        {"--hlep", 2, "", "verdigo-host: unknown command --hlep (nearest known: --help)\n" + usage},
+        {"run absent.vds --out out", 1, "",
+         "verdigo-host: cannot read script absent.vds: No such file or directory\n"},
+        {"run s.vds --out a-file/out", 1, "",
+         "verdigo-host: cannot make the output folder a-file/out: Not a directory\n"},
+        {"run s.vds --out out --drive-c a-file", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder a-file/temp: Not a directory\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.args);
+        const HostRun run = RunHost(row.args, folder.Path(""));
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.out.rfind(row.out, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, row.err);
+    }
 }
 
 TEST(HostCommandLine, SessionFoldersIncludeTheDebugLogFolder)

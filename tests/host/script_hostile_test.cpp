@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,20 @@ protected:
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
         folder.Write("out/left-by-an-earlier-run.png", "old");
         mkfifo(folder.Path("pipe").c_str(), 0600);   // no writer ever: opening it to read must not wait for one
+        // Seven files, each including the next ten times: a million include lines, refused before any runs.
+        for (int level = 1; level < 7; ++level) {
+            std::string includes;
+            for (int i = 0; i < 10; ++i) includes += "include level" + std::to_string(level + 1) + ".vds\n";
+            folder.Write("level" + std::to_string(level) + ".vds", includes);
+        }
+        folder.Write("level7.vds", "echo leaf\n");
+        // A 16 MiB file included as often as a run allows: its lines are checked once, not ten thousand times over.
+        std::string fanOut;
+        for (int i = 1; i < verdigo::script::ScriptRunner::kMaxIncludesPerRun; ++i) fanOut += "include large.vds\n";
+        folder.Write("fan-out.vds", fanOut);
+        std::string large = "delete-node Nothing\n";
+        large.resize(verdigo::script::ScriptRunner::kMaxScriptBytes, '\n');
+        folder.Write("large.vds", large);
     }
 
     // Writes the script (each @ standing for the test folder) and runs it with --out OUT.
@@ -139,6 +154,10 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"include \"/dev/zero\"", "cannot read script /dev/zero: it is not a regular file"},
         {"include \"@pipe\"", "cannot read script @pipe: it is not a regular file"},
         {"include \"@oversized.vds\"", "cannot read script @oversized.vds: it holds more than 16 MiB"},
+        // Include trees that would cost a great deal of work.
+        {"include @level1.vds",
+         "the run would carry out more than 10000 include lines (counting each time a file is included)"},
+        {"include @fan-out.vds", "no node named Nothing"},
         {"load @folder", "load: cannot read scene file @folder: it is a folder"},
         {"load /dev/zero", "load: cannot read scene file /dev/zero: it is not a regular file"},
         {"load @oversized.vsc", "load: cannot read scene file @oversized.vsc: it holds more than 1 GiB"},
@@ -215,11 +234,24 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
     ExpectNoSanitizerReport(run);
 }
 
+// A line that asks for more memory than the process may have fails with its place and the reason, as any other.
+TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#endif
+    const std::string largest = "viewport V width=4096 height=4096\n";   // 64 MiB of pixels each
+    const HostRun run = RunScript("echo start\n" + largest + largest + largest, "prlimit --as=104857600");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "start\n");
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(".*script\\.vds:[234]: viewport: out of memory\n"))) << run.err;
+}
+
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 {
     const HostRun run = RunHost("run " + folder.Path("folder") + " --out " + folder.Path("out"), folder.Path(""));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "cannot read script " + folder.Path("folder") + ": it is a folder\n");
+    EXPECT_EQ(run.err, "verdigo-host: cannot read script " + folder.Path("folder") + ": it is a folder\n");
     EXPECT_EQ(run.out, "");
 }
 

@@ -86,6 +86,13 @@ TEST(ScriptParser, RejectsMalformedLinesWithAReason)
     }
 }
 
+std::vector<Command> ParseScript(const std::string& text, const std::string& file)
+{
+    std::vector<Command> commands;
+    ForEachCommand(text, file, [&](const Command& command) { commands.push_back(command); });
+    return commands;
+}
+
 TEST(ScriptParser, ScriptNumbersLinesFromOneCountingBlankAndCommentLines)
 {
     const auto commands = ParseScript("echo a\n\n# note\n  echo b\n", "s.vds");

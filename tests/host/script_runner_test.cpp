@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@ protected:
         registry.Register("fail", "fail REASON", [](const Command& c) { throw ScriptError(c.Text(0)); });
         registry.Register("boom", "boom", [](const Command&) { throw std::runtime_error("boom went off"); });
         registry.Register("odd", "odd", [](const Command&) { throw 42; });
+        registry.Register("hog", "hog", [](const Command&) { throw std::bad_alloc(); });
         registry.Register("notes", "notes COUNT", [this](const Command& c) {
             ExpectEqual(static_cast<long long>(notes.size()), c.Int(0, "count"), "note count");
         });
@@ -60,6 +62,7 @@ TEST_F(ScriptRunnerTest, StopsAtTheFailingLineAndSaysWhere)
         {"note a\nnotes many", R"(t.vds:2: notes: argument 1 (count): expected an integer, got "many")", {"a"}},
         {"boom", "t.vds:1: boom went off", {}},
         {"odd", "t.vds:1: odd: failed with an exception of unknown type", {}},
+        {"note a\nhog", "t.vds:2: hog: out of memory", {"a"}},
         {"echo x=1", "t.vds:1: echo: unknown argument x= (takes no named arguments)", {}},
         {"note", "t.vds:1: note: missing argument 1", {}},
         {"note a\nnote \"open", "t.vds:2: unterminated string starting at column 6", {}},
@@ -175,10 +178,14 @@ TEST_F(ScriptRunnerTest, UnreadableScriptsFailWithPathAndReason)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.path);
         const std::string cannot = "cannot read script " + row.path + ": " + row.reason;
-        EXPECT_EQ(runner.RunFile(row.path).error, cannot);
+        const RunResult unread = runner.RunFile(row.path);
+        EXPECT_EQ(unread.error, cannot);
+        EXPECT_TRUE(unread.unread);
         folder.Write("main.vds", "note a\ninclude \"" + row.path + "\"\nnote b\n");
         notes.clear();
-        EXPECT_EQ(runner.RunFile(main).error, main + ":2: " + cannot);
+        const RunResult included = runner.RunFile(main);
+        EXPECT_EQ(included.error, main + ":2: " + cannot);
+        EXPECT_FALSE(included.unread);
         EXPECT_TRUE(notes.empty());
     }
 }
@@ -193,6 +200,100 @@ TEST_F(ScriptRunnerTest, IncludeDepthIsBounded)
     for (int i = 0; i < ScriptRunner::kMaxIncludeDepth; ++i) trail += site;
     EXPECT_EQ(result.error, self + ":2: includes nested deeper than 16 files (does a file include itself?)" + trail);
     EXPECT_TRUE(notes.empty());
+}
+
+// A file checked at one depth is checked again where it lies deeper, so that the chain below it cannot pass the
+// limit unnoticed until it runs.
+TEST_F(ScriptRunnerTest, AFileIncludedAgainDeeperIsCheckedAgain)
+{
+    const ScriptTestFolder folder;
+    const int kChain = ScriptRunner::kMaxIncludeDepth - 1;   // d1 ... d15: fits once below the main script
+    for (int i = 1; i < kChain; ++i)
+        folder.Write("d" + std::to_string(i) + ".vds", "include d" + std::to_string(i + 1) + ".vds\n");
+    folder.Write("d" + std::to_string(kChain) + ".vds", "note deepest\n");
+    folder.Write("one-deeper.vds", "include d1.vds\n");
+    folder.Write("two-deeper.vds", "include one-deeper.vds\n");
+    const struct {
+        const char* script;
+        bool ok;
+    } cases[] = {
+        {"include d1.vds\ninclude one-deeper.vds\n", true},   // 16 files deep at most
+        {"include d1.vds\ninclude two-deeper.vds\n", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        notes.clear();
+        const RunResult result = runner.RunFile(folder.Write("main.vds", row.script));
+        EXPECT_EQ(result.ok, row.ok) << result.error;
+        EXPECT_EQ(result.error.rfind(folder.Path("d14.vds") + ":1: includes nested deeper than 16 files", 0),
+                  row.ok ? std::string::npos : 0u)
+            << result.error;
+        EXPECT_EQ(notes.size(), row.ok ? 2u : 0u);
+    }
+}
+
+// Each include line counts once for every time its file is included; past the limit the run fails before any line.
+TEST_F(ScriptRunnerTest, IncludeLinesARunCarriesOutAreBounded)
+{
+    const ScriptTestFolder folder;
+    folder.Write("leaf.vds", "note leaf\n");
+    folder.Write("pair.vds", "include leaf.vds\ninclude leaf.vds\n");   // three include lines each time
+    const int limit = ScriptRunner::kMaxIncludesPerRun;
+    const struct {
+        const char* file;
+        std::size_t notesEach;
+        int times;   // include lines in the main script; the last one fails when the run is refused
+        bool ok;
+    } cases[] = {
+        {"leaf.vds", 1, limit, true},
+        {"leaf.vds", 1, limit + 1, false},
+        {"pair.vds", 2, limit / 3, true},
+        {"pair.vds", 2, limit / 3 + 1, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.file) + " " + std::to_string(row.times));
+        std::string script;
+        for (int i = 0; i < row.times; ++i) script += "include " + std::string(row.file) + "\n";
+        const std::string main = folder.Write("main.vds", script);
+        notes.clear();
+        const RunResult result = runner.RunFile(main);
+        EXPECT_EQ(result.error, row.ok ? "" : main + ":" + std::to_string(row.times) +
+                  ": the run would carry out more than 10000 include lines (counting each time a file is included)");
+        EXPECT_EQ(notes.size(), row.ok ? row.notesEach * row.times : 0u);
+    }
+}
+
+// The script and the distinct files it includes hold at most 64 MiB together: a file included twice counts once.
+TEST_F(ScriptRunnerTest, TheFilesOfARunAreBoundedTogether)
+{
+    const ScriptTestFolder folder;
+    const std::string script = "include a.vds\ninclude b.vds\ninclude c.vds\ninclude d.vds\ninclude a.vds\n";
+    const auto comment = [](std::uintmax_t bytes) { return "#" + std::string(bytes - 1, 'x'); };
+    for (const char* name : {"a.vds", "b.vds", "c.vds"}) folder.Write(name, comment(ScriptRunner::kMaxScriptBytes));
+    const std::string main = folder.Write("main.vds", script);
+    const std::uintmax_t room = ScriptRunner::kMaxRunScriptBytes - 3 * ScriptRunner::kMaxScriptBytes - script.size();
+    for (const std::uintmax_t last : {room, room + 1}) {
+        SCOPED_TRACE(last);
+        folder.Write("d.vds", comment(last));
+        const RunResult result = runner.RunFile(main);
+        EXPECT_EQ(result.error,
+                  last == room ? "" : main + ":4: the script and the files it includes hold more than 64 MiB together");
+    }
+}
+
+// Each file is read once, before the first line runs: what runs is what was checked, however often it is included.
+TEST_F(ScriptRunnerTest, AFileIsReadOncePerRun)
+{
+    const ScriptTestFolder folder;
+    folder.Write("leaf.vds", "note checked\n");
+    registry.Register("rewrite", "rewrite", [&](const Command&) { folder.Write("leaf.vds", "note rewritten\n"); });
+    const std::string main = folder.Write("main.vds", "include leaf.vds\nrewrite\ninclude leaf.vds\n");
+    const RunResult result = runner.RunFile(main);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(notes, (std::vector<std::string>{"checked", "checked"}));
+    notes.clear();
+    EXPECT_TRUE(runner.RunFile(main).ok);   // the next run reads it afresh
+    EXPECT_EQ(notes.front(), "rewritten");
 }
 
 TEST_F(ScriptRunnerTest, RunnerStartsAfreshAfterAFailure)
