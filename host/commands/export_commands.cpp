@@ -95,7 +95,7 @@ std::string Csv(const Point3* p)
     return script::FormatNumber(p->x) + "," + script::FormatNumber(p->y) + "," + script::FormatNumber(p->z);
 }
 
-// One CSV row per particle: index, group node, position, orientation (axis times angle), scale, scale per axis.
+// One CSV row per particle: index, source node (the particle's group), position, orientation (axis times angle), scale, scale per axis.
 void DumpParticles(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
@@ -106,7 +106,7 @@ void DumpParticles(Session& session, const Command& c)
     WriteOutputFile(session, c, 1, [&](const std::string& path) {
         std::ofstream out(path);
         if (!out) throw std::runtime_error("cannot write " + path);
-        out << "index,group,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
+        out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
             INode* group = particles.GetParticleGroup(i);
             out << i << ',' << (group ? Narrow(group->GetName()) : "") << ','
