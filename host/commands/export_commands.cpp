@@ -95,7 +95,8 @@ std::string Csv(const Point3* p)
     return script::FormatNumber(p->x) + "," + script::FormatNumber(p->y) + "," + script::FormatNumber(p->z);
 }
 
-// One CSV row per particle: index, source node (the particle's group), position, orientation (axis times angle), scale, scale per axis.
+// One CSV row per particle: index, source node (the particle's group), position, orientation (axis times angle),
+// scale, scale per axis.
 void DumpParticles(Session& session, const Command& c)
 {
     c.RequireArgCount(2);

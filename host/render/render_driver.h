@@ -8,8 +8,8 @@
 
 #include "core/host_core.h"
 #include "render/material_library.h"
-#include "render/report_budget.h"
 #include "render/render_setup.h"
+#include "render/report_budget.h"
 #include "render/shading_phase.h"
 
 struct RenderedInstance {

@@ -14,10 +14,9 @@ std::string InstanceLine(const RenderedInstance& instance)
 {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const auto& row : instance.transform) rows.push_back({row[0], row[1], row[2]});
-    return Dump({{"id", instance.id},
-                 {"source", instance.source},
-                 {"material", instance.material.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(instance.material)},
-                 {"transform", rows}});
+    const nlohmann::ordered_json material =
+        instance.material.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(instance.material);
+    return Dump({{"id", instance.id}, {"source", instance.source}, {"material", material}, {"transform", rows}});
 }
 
 std::string ShadingLine(const ShadingSummary& s)
