@@ -104,9 +104,15 @@ TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
 }
 
 // Material names come from scripts as bytes; whatever they hold, the report is JSON, with U+FFFD for each byte or
-// cut-short sequence that is not UTF-8.
+// cut-short sequence that is not UTF-8. So is the report of frames without instances.
 TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
 {
+    ASSERT_TRUE(Run("render frames=2\nwrite-render-report empty.json\n").ok);
+    const nlohmann::json empty = nlohmann::json::parse(Contents(folder.Path("out/empty.json")));
+    ASSERT_EQ(empty["frames"].size(), 2u);
+    EXPECT_EQ(empty["frames"][1]["time"], 160);
+    EXPECT_EQ(empty["frames"][1]["instances"], nlohmann::json::array());
+
     ASSERT_TRUE(Run("create-object S\nadd-box B\nadd-source S B\nadd-instance S 0 0,0,0\n").ok);
     const struct {
         const char* material;

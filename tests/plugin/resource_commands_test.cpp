@@ -73,6 +73,8 @@ TEST_F(ResourceCommands, MemoryPrintsItsFiguresAndChecksTheBoundPerInstance)
     } cases[] = {
         {"memory Scatter base=100000 per-instance=0", ""},
         {"memory Scatter base=0 per-instance=1000", "s.vds:1: expected heap of at most 0.0 MiB for 2 instances, got "},
+        {"memory Scatter base=0 per-instance=104858",
+         "s.vds:1: expected heap of at most 0.2 MiB for 2 instances, got "},
         {"memory base=100000 per-instance=0", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
         {"memory Scatter base=100000", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
         {"memory Rock", "s.vds:1: node Rock holds no scatter object"},
