@@ -95,6 +95,16 @@ std::string Csv(const Point3* p)
     return script::FormatNumber(p->x) + "," + script::FormatNumber(p->y) + "," + script::FormatNumber(p->z);
 }
 
+// A CSV field: as it is, or quoted with its quotes doubled when a comma, quote or line break in it would otherwise
+// split or end the row.
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 // One CSV row per particle: index, source node (the particle's group), position, orientation (axis times angle),
 // scale, scale per axis.
 void DumpParticles(Session& session, const Command& c)
@@ -110,7 +120,7 @@ void DumpParticles(Session& session, const Command& c)
         out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
             INode* group = particles.GetParticleGroup(i);
-            out << i << ',' << (group ? Narrow(group->GetName()) : "") << ','
+            out << i << ',' << CsvField(group ? Narrow(group->GetName()) : "") << ','
                 << Csv(particles.GetParticlePositionByIndex(i)) << ','
                 << Csv(particles.GetParticleOrientationByIndex(i)) << ','
                 << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','

@@ -136,13 +136,26 @@ TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
     }
 }
 
+// A source's name is one field whatever it holds.
 TEST_F(OutputFiles, TheParticlesNameTheirSourceColumn)
 {
-    const script::RunResult result = Run("create-object S\nadd-box Rock\nadd-source S Rock\n"
-                                         "add-instance S 0 1,2,3\ndump-particles S p.csv\n");
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(Contents(folder.Path("out/p.csv")),
-              "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0,Rock,1,2,3,0,0,0,1,1,1,1\n");
+    const struct {
+        const char* source;   // as the script writes it
+        const char* field;
+    } cases[] = {
+        {"Rock", "Rock"},
+        {R"("Rock,big")", R"("Rock,big")"},
+        {R"("Rock \"big\"")", R"("Rock ""big""")"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.source);
+        const std::string source = row.source;
+        const script::RunResult result = Run("reset-scene\ncreate-object S\nadd-box " + source + "\nadd-source S " +
+                                             source + "\nadd-instance S 0 1,2,3\ndump-particles S p.csv\n");
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(Contents(folder.Path("out/p.csv")), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
+                                                          std::string(row.field) + ",1,2,3,0,0,0,1,1,1,1\n");
+    }
 }
 
 } // namespace
