@@ -95,7 +95,18 @@ std::string Csv(const Point3* p)
     return script::FormatNumber(p->x) + "," + script::FormatNumber(p->y) + "," + script::FormatNumber(p->z);
 }
 
-// One CSV row per particle: index, group node, position, orientation (axis times angle), scale, scale per axis.
+// A CSV field: as it is, or quoted with its quotes doubled when a comma, quote or line break in it would otherwise
+// split or end the row.
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// One CSV row per particle: index, source node (the particle's group), position, orientation (axis times angle),
+// scale, scale per axis.
 void DumpParticles(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
@@ -106,10 +117,10 @@ void DumpParticles(Session& session, const Command& c)
     WriteOutputFile(session, c, 1, [&](const std::string& path) {
         std::ofstream out(path);
         if (!out) throw std::runtime_error("cannot write " + path);
-        out << "index,group,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
+        out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
             INode* group = particles.GetParticleGroup(i);
-            out << i << ',' << (group ? Narrow(group->GetName()) : "") << ','
+            out << i << ',' << CsvField(group ? Narrow(group->GetName()) : "") << ','
                 << Csv(particles.GetParticlePositionByIndex(i)) << ','
                 << Csv(particles.GetParticleOrientationByIndex(i)) << ','
                 << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','

@@ -19,7 +19,9 @@ std::string OutputPath(const std::string& outDir, const std::string& command, co
 std::string InputPath(const std::string& outDir, const std::string& command, const std::string& name);
 
 // Has `write` write the file named by the command's positional argument `argIndex` at its output path, and keeps
-// the path for the summary. A std::runtime_error from `write` fails the line with the command's name in front.
+// the path for the summary. `write` writes a partial file beside the target, which then replaces the target whole:
+// a write that fails leaves no partial file and an older file at the target as it was. A std::runtime_error from
+// `write` fails the line with the command's name in front.
 void WriteOutputFile(Session& session, const script::Command& command, std::size_t argIndex,
                      const std::function<void(const std::string& path)>& write);
 

@@ -1,5 +1,6 @@
 #include "commands/render_commands.h"
 
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -24,7 +25,7 @@ using script::Command;
 
 const int kDefaultThreads = 4;
 const int kDefaultFrameStep = 160;  // one frame at 30 frames per second
-// The report keeps every frame's instances, so the frames of one render are bounded; so are the shading threads.
+// The frames of one render and its shading threads are bounded (the report's memory is bounded on its own).
 const script::IntRange kFrameRange{1, 1000};
 const script::IntRange kThreadRange{1, 256};
 
@@ -144,9 +145,9 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
                       [session, state](const Command& c) {
                           c.RequireArgCount(1);
                           WriteOutputFile(*session, c, 0, [&](const std::string& path) {
-                              if (!WriteRenderReport(state->lastReport, path)) {
-                                  throw std::runtime_error("cannot write " + path);
-                              }
+                              std::ofstream file(path);
+                              WriteRenderReport(state->lastReport, file);
+                              if (!file.flush()) throw std::runtime_error("cannot write " + path);
                           });
                       });
 }

@@ -18,24 +18,26 @@ namespace {
 
 using script::Command;
 
-const double kBytesPerMiB = 1024.0 * 1024.0;
+const size_t kBytesPerMiB = size_t(1) << 20;
+// The bounds a session can ask for: a base of up to 1 TiB and up to 1 MiB for each instance.
+const script::IntRange kBaseMiBRange{0, 1 << 20};
+const script::IntRange kBytesPerInstanceRange{0, 1 << 20};
 // Files compared byte for byte are read whole; a larger one fails unread.
 const std::uintmax_t kMaxComparedFileBytes = std::uintmax_t(1) << 30;
 
 std::string MiB(size_t bytes)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / kBytesPerMiB);
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / static_cast<double>(kBytesPerMiB));
     return text;
 }
 
 // Fails when `bytes` exceed `baseMiB` plus `perInstance` bytes for each instance.
-void ExpectWithin(size_t bytes, double baseMiB, double perInstance, size_t instances, const std::string& what)
+void ExpectWithin(size_t bytes, int baseMiB, int perInstance, size_t instances, const std::string& what)
 {
-    const double bound = baseMiB * kBytesPerMiB + perInstance * static_cast<double>(instances);
-    script::Expect(static_cast<double>(bytes) <= bound, what + " of at most " + MiB(static_cast<size_t>(bound)) +
-                                                            " for " + std::to_string(instances) + " instances, got " +
-                                                            MiB(bytes));
+    const size_t bound = static_cast<size_t>(baseMiB) * kBytesPerMiB + static_cast<size_t>(perInstance) * instances;
+    script::Expect(bytes <= bound, what + " of at most " + MiB(bound) + " for " + std::to_string(instances) +
+                                       " instances, got " + MiB(bytes));
 }
 
 // Prints the process's memory and, with OBJECT, its instance count; with base= and per-instance= fails when the
@@ -44,11 +46,13 @@ void Memory(Session& session, const Command& c)
 {
     c.RequireArgCount(0, 1);
     c.RejectUnknownNamed({"base", "per-instance"});
-    const ProcessMemory memory = ReadProcessMemory();
     const bool bounded = c.HasNamed("base") || c.HasNamed("per-instance");
     if (bounded && (c.ArgCount() == 0 || !c.HasNamed("base") || !c.HasNamed("per-instance"))) {
         throw script::ScriptError(c.name + ": a bound needs OBJECT, base=MIB and per-instance=BYTES");
     }
+    const int baseMiB = c.NamedInt("base", 0, kBaseMiBRange);
+    const int perInstance = c.NamedInt("per-instance", 0, kBytesPerInstanceRange);
+    const ProcessMemory memory = ReadProcessMemory();
     size_t instances = 0;
     std::string line = "memory";
     if (c.ArgCount() == 1) {
@@ -58,8 +62,7 @@ void Memory(Session& session, const Command& c)
     std::cout << line << " heap=" << MiB(memory.heapBytes) << " resident=" << MiB(memory.residentBytes)
               << " peak=" << MiB(memory.peakResidentBytes) << std::endl;
     if (bounded) {
-        ExpectWithin(memory.heapBytes, c.NamedFloat("base", 0.0), c.NamedFloat("per-instance", 0.0), instances,
-                     "heap");
+        ExpectWithin(memory.heapBytes, baseMiB, perInstance, instances, "heap");
     }
 }
 

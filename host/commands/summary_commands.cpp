@@ -65,19 +65,21 @@ bool LiesIn(const std::string& path, const std::string& folder)
     return !error && !relative.empty() && *relative.begin() != "..";
 }
 
-// "LEADPATH  (KIND, N bytes)"; nothing for a file that is not there (the log when the plug-in wrote none).
-void PrintFile(const std::string& lead, const std::string& file)
+// "LEADPATH  (KIND, N bytes)", or for a file still being written "(KIND, still open: N bytes so far)"; nothing for
+// a file that is not there (the log when the plug-in wrote none).
+void PrintFile(const std::string& lead, const std::string& file, bool stillOpen)
 {
     std::error_code error;
     const std::uintmax_t bytes = fs::file_size(file, error);
     if (error) return;
     const auto kind = FileKinds().find(fs::path(file).extension().string());
-    std::cout << lead << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ") << bytes
-              << " bytes)\n";
+    std::cout << lead << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ")
+              << (stillOpen ? "still open: " : "") << bytes << (stillOpen ? " bytes so far)\n" : " bytes)\n");
 }
 
 // The files this run wrote (not what earlier runs left in the folder), and the plug-in's log: among them when it
-// lies in the folder, on a line of its own when --drive-c puts it elsewhere.
+// lies in the folder, on a line of its own when --drive-c puts it elsewhere. The plug-in writes its log until the
+// session ends, so the log's size is the size so far.
 void PrintFiles(Session& session)
 {
     const std::string& outDir = session.Paths().outDir;
@@ -86,8 +88,8 @@ void PrintFiles(Session& session)
     const bool logInside = LiesIn(log, outDir);
     if (logInside) files.insert(log);
     std::cout << "Files in " << outDir << ":\n";
-    for (const std::string& file : files) PrintFile("  ", file);
-    if (!logInside) PrintFile("The plug-in's log: ", log);
+    for (const std::string& file : files) PrintFile("  ", file, file == log);
+    if (!logInside) PrintFile("The plug-in's log: ", log, true);
 }
 
 // Every line the steps reported, then every file the run wrote.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "core/narrow_text.h"
 #include "render/mesh_render_object.h"
@@ -63,14 +64,16 @@ void EndRender(std::vector<Participant>& participants, VUtils::VRayCore* vray)
 
 } // namespace
 
-RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials)
-    : core_(core), setup_(setup), materials_(materials)
+RenderDriver::RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials,
+                           size_t reportLimitBytes)
+    : core_(core), setup_(setup), materials_(materials), reportLimitBytes_(reportLimitBytes)
 {
 }
 
 RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const FrameDone& frameDone)
 {
     RenderReport report;
+    ReportBudget budget(reportLimitBytes_, frames.size());
     VUtils::VRayCore* vray = &setup_.core;
     const TimeValue start = frames.empty() ? core_.GetTime() : frames.front();
     setup_.context.time = start;
@@ -100,7 +103,8 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
         // the objects keep no render state.
         std::exception_ptr failure;
         try {
-            report.frames.push_back(DescribeFrame(t, all));
+            report.frames.push_back(DescribeFrame(t, all, budget));
+            budget.Project(report.frames.size());
         } catch (...) {
             failure = std::current_exception();
         }
@@ -118,10 +122,15 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
     return report;
 }
 
-FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances)
+FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances,
+                                        ReportBudget& budget)
 {
     FrameReport frame;
     frame.time = t;
+    size_t entries = 0;
+    for (VUtils::VRenderInstance* ri : renderInstances) entries += static_cast<size_t>(ri->getNumSubInstances());
+    budget.Take(entries * sizeof(RenderedInstance));
+    frame.instances.reserve(entries);
     for (VUtils::VRenderInstance* ri : renderInstances) {
         for (int i = 0; i < ri->getNumSubInstances(); ++i) {
             auto* sub = dynamic_cast<HostMeshRenderInstance*>(ri->getSubInstance(i));
@@ -140,7 +149,8 @@ FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::V
                 rendered.transform[r][1] = rows[r]->y;
                 rendered.transform[r][2] = rows[r]->z;
             }
-            frame.instances.push_back(rendered);
+            budget.Take(ReportBudget::NameBytes(rendered));
+            frame.instances.push_back(std::move(rendered));
         }
     }
     frame.shading = RunShadingPhase(renderInstances, setup_.sequence.numThreads);

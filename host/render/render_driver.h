@@ -9,6 +9,7 @@
 #include "core/host_core.h"
 #include "render/material_library.h"
 #include "render/render_setup.h"
+#include "render/report_budget.h"
 #include "render/shading_phase.h"
 
 struct RenderedInstance {
@@ -39,15 +40,20 @@ struct RenderReport {
 // there is no viewport).
 class RenderDriver {
 public:
-    RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials);
+    // The report of one render holds at most `reportLimitBytes`; a render that would exceed them throws
+    // std::runtime_error with the reason, after ending what it began.
+    RenderDriver(HostCore& core, RenderSetup& setup, const MaterialLibrary& materials,
+                 size_t reportLimitBytes = kRenderReportLimitBytes);
     // Called after each frame with the number of frames done and the number asked for.
     using FrameDone = std::function<void(size_t done, size_t total)>;
     RenderReport Render(const std::vector<TimeValue>& frames, const FrameDone& frameDone = {});
 
 private:
-    FrameReport DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances);
+    FrameReport DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances,
+                              ReportBudget& budget);
 
     HostCore& core_;
     RenderSetup& setup_;
     const MaterialLibrary& materials_;
+    size_t reportLimitBytes_;
 };

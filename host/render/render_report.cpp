@@ -1,38 +1,50 @@
 #include "render/render_report.h"
 
-#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
-nlohmann::json RenderReportJson(const RenderReport& report)
+namespace {
+
+std::string Dump(const nlohmann::ordered_json& json)
 {
-    nlohmann::json frames = nlohmann::json::array();
-    for (const FrameReport& frame : report.frames) {
-        nlohmann::json instances = nlohmann::json::array();
-        for (const RenderedInstance& instance : frame.instances) {
-            nlohmann::json rows = nlohmann::json::array();
-            for (const auto& row : instance.transform) rows.push_back({row[0], row[1], row[2]});
-            instances.push_back({{"id", instance.id},
-                                 {"source", instance.source},
-                                 {"material", instance.material.empty() ? nlohmann::json() : nlohmann::json(instance.material)},
-                                 {"transform", rows}});
-        }
-        const ShadingSummary& s = frame.shading;
-        frames.push_back({{"time", frame.time},
-                          {"instances", instances},
-                          {"shading",
-                           {{"threads", s.threads},
-                            {"queries", s.queries},
-                            {"unanswered", s.unanswered},
-                            {"roundTripMismatches", s.roundTripMismatches},
-                            {"subInstancesSeen", s.subInstancesSeen},
-                            {"subInstanceMismatches", s.subInstanceMismatches}}}});
-    }
-    return nlohmann::json{{"frames", frames}};
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool WriteRenderReport(const RenderReport& report, const std::string& path)
+std::string InstanceLine(const RenderedInstance& instance)
 {
-    std::ofstream file(path);
-    if (!file) return false;
-    file << RenderReportJson(report).dump(2) << '\n';
-    return static_cast<bool>(file);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& row : instance.transform) rows.push_back({row[0], row[1], row[2]});
+    const nlohmann::ordered_json material =
+        instance.material.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(instance.material);
+    return Dump({{"id", instance.id}, {"source", instance.source}, {"material", material}, {"transform", rows}});
+}
+
+std::string ShadingLine(const ShadingSummary& s)
+{
+    return Dump({{"threads", s.threads},
+                 {"queries", s.queries},
+                 {"unanswered", s.unanswered},
+                 {"roundTripMismatches", s.roundTripMismatches},
+                 {"subInstancesSeen", s.subInstancesSeen},
+                 {"subInstanceMismatches", s.subInstanceMismatches}});
+}
+
+} // namespace
+
+void WriteRenderReport(const RenderReport& report, std::ostream& out)
+{
+    out << "{\n  \"frames\": [";
+    const char* frameSeparator = "\n";
+    for (const FrameReport& frame : report.frames) {
+        out << frameSeparator << "    {\n      \"time\": " << frame.time << ",\n      \"shading\": "
+            << ShadingLine(frame.shading) << ",\n      \"instances\": [";
+        const char* instanceSeparator = "\n";
+        for (const RenderedInstance& instance : frame.instances) {
+            out << instanceSeparator << "        " << InstanceLine(instance);
+            instanceSeparator = ",\n";
+        }
+        out << (frame.instances.empty() ? "]" : "\n      ]") << "\n    }";
+        frameSeparator = ",\n";
+    }
+    out << (report.frames.empty() ? "]" : "\n  ]") << "\n}\n";
 }

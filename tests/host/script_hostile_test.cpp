@@ -118,7 +118,7 @@ protected:
 TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
 {
     const struct {
-        const char* script;
+        std::string script;
         const char* reason;   // the stderr line's reason after "script.vds:LINE: "
     } cases[] = {
         // Counts that size work or memory.
@@ -138,6 +138,12 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "rollup-spin: argument drag=: expected an integer from -4096 to 4096, got 2000000000"},
         {"create-object S\nselect S\nrollup-select sources 99999999999",
          "rows are numbers separated by commas, not 99999999999"},
+        // A render whose report would outgrow its memory bound fails after its first frame: one instance whose
+        // material's name takes a megabyte, over 1000 frames.
+        {"create-object S\nadd-box B\nadd-source S B\nadd-instance S 0 0,0,0\nset-material B " +
+             std::string(1100000, 'm') + "\nrender frames=1000",
+         "render: the report of 1000 frames would take more than 1024 MiB (every rendered instance of every frame, "
+         "with its names); render fewer frames or fewer instances"},
         // Frame times beyond the host's time range.
         {"time 2147483647\nrender frames=2",
          "render: frame 1 would lie at tick 2147483807, beyond the host's time range"},
@@ -189,7 +195,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"add-box B\nexport-mesh B no-such-folder/box.obj", "export-mesh: cannot write @out/no-such-folder/box.obj"},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.script);
+        SCOPED_TRACE(row.script.substr(0, 200));
         std::string reason = row.reason;
         for (size_t at = reason.find('@'); at != std::string::npos; at = reason.find('@', at + 1)) {
             reason.replace(at, 1, folder.Path(""));
@@ -277,19 +283,22 @@ TEST_F(HostileScripts, SummaryListsOnlyWhatThisRunWrote)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string listed = run.out.substr(run.out.find("Files in"));
     EXPECT_EQ(listed.find("left-by-an-earlier-run"), std::string::npos) << listed;
-    EXPECT_NE(listed.find(folder.Path("out/box.obj") + "  (mesh, Wavefront OBJ, "), std::string::npos) << listed;
+    const std::string box = folder.Path("out/box.obj");
+    EXPECT_NE(listed.find(box + "  (mesh, Wavefront OBJ, " + std::to_string(fs::file_size(box)) + " bytes)\n"),
+              std::string::npos)
+        << listed;
     const std::string scene = folder.Path("out/scene.vsc") + "  (scene file, ";
     ASSERT_NE(listed.find(scene), std::string::npos) << listed;
     EXPECT_EQ(listed.find(scene, listed.find(scene) + 1), std::string::npos) << "listed twice: " << listed;
 }
 
 // The plug-in's log is among the files of the output folder when it lies there (DIR/drive_c by default), and on a
-// line of its own when --drive-c puts it elsewhere.
+// line of its own when --drive-c puts it elsewhere; either way it is still open, at its size so far.
 TEST_F(HostileScripts, SummaryNamesThePluginsLogWhereverItLies)
 {
     const std::string script = folder.Write("log.vds", "create-object S\nsummary\n");
     const std::string files = "Files in " + folder.Path("out") + ":\n";
-    const std::string log = "/temp/VerdigoTool_debug.log  (diagnostic log, ";
+    const std::string log = "/temp/VerdigoTool_debug.log  (diagnostic log, still open: ";
     const struct {
         std::string options;
         std::string listed;
@@ -302,7 +311,11 @@ TEST_F(HostileScripts, SummaryNamesThePluginsLogWhereverItLies)
         const HostRun run = RunHost("run " + script + " --out " + folder.Path("out") + " " + row.options,
                                     folder.Path(""));
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find(row.listed), std::string::npos) << run.out;
+        const size_t listed = run.out.find(row.listed);
+        ASSERT_NE(listed, std::string::npos) << run.out;
+        const size_t size = listed + row.listed.size();
+        const std::string rest = run.out.substr(size, run.out.find('\n', size) - size);
+        EXPECT_TRUE(std::regex_match(rest, std::regex("[0-9]+ bytes so far\\)"))) << rest;
     }
 }
 

@@ -1,4 +1,7 @@
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <sstream>
 
 #include "render/render_driver.h"
 #include "render/render_report.h"
@@ -444,7 +447,9 @@ TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)
     EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
     EXPECT_FALSE(Geometry()->snapshot.valid);
 
-    const nlohmann::json json = RenderReportJson(report);
+    std::stringstream written;
+    WriteRenderReport(report, written);
+    const nlohmann::json json = nlohmann::json::parse(written.str());
     const nlohmann::json& first = json["frames"][1]["instances"][0];
     EXPECT_EQ(json["frames"][1]["time"], 160);
     EXPECT_EQ(first["id"], 0);
@@ -452,6 +457,51 @@ TEST_F(RenderLifecycle, EveryFrameCreatesAndDeletesEverything)
     EXPECT_EQ(first["material"], "Bronze");
     EXPECT_TRUE(json["frames"][1]["instances"][1]["material"].is_null());
     EXPECT_EQ(first["transform"][3], nlohmann::json({0.0, 0.0, 0.0}));
+}
+
+// The report's memory is taken before it is spent, names included: a frame whose entries would pass the limit fails
+// before it is kept, and a render whose first frame shows that all its frames would pass it fails right after that
+// frame. Either way the render ends and leaves nothing alive.
+TEST_F(RenderLifecycle, TheReportStaysWithinItsLimit)
+{
+    const std::string longName(40, 'm');   // long enough for a heap block of its own
+    AddSource(L"A")->SetMtl(materials.Material(longName));
+    AddSource(L"B");
+    for (int i = 0; i < 6; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), i % 2);
+    const size_t entries = 6 * sizeof(RenderedInstance);
+    const size_t frame = entries + 3 * (longName.size() + 1);
+    const struct {
+        size_t frames;
+        size_t limit;
+        size_t framesDone;   // frames reported done; all of them when the render fits
+    } cases[] = {
+        {1, frame, 1},
+        {1, frame - 1, 0},
+        {1, entries, 0},
+        {3, 3 * frame, 3},
+        {3, 3 * frame - 1, 0},
+    };
+    const int liveObjects = HostMeshRenderObject::LiveCount();
+    const int liveInstances = HostMeshRenderInstance::LiveCount();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.frames) + " frames within " + std::to_string(row.limit));
+        RenderDriver driver(core, setup, materials, row.limit);
+        size_t done = 0;
+        std::string error;
+        try {
+            driver.Render(std::vector<TimeValue>(row.frames, 0), [&done](size_t frames, size_t) { done = frames; });
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(done, row.framesDone);
+        const std::string frames = std::to_string(row.frames) + (row.frames == 1 ? " frame" : " frames");
+        EXPECT_EQ(error, row.framesDone == row.frames
+                             ? ""
+                             : "the report of " + frames + " would take more than 0 MiB (every rendered instance of "
+                               "every frame, with its names); render fewer frames or fewer instances");
+        EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects);
+        EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
+    }
 }
 
 } // namespace

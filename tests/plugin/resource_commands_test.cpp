@@ -73,9 +73,24 @@ TEST_F(ResourceCommands, MemoryPrintsItsFiguresAndChecksTheBoundPerInstance)
     } cases[] = {
         {"memory Scatter base=100000 per-instance=0", ""},
         {"memory Scatter base=0 per-instance=1000", "s.vds:1: expected heap of at most 0.0 MiB for 2 instances, got "},
+        {"memory Scatter base=0 per-instance=104858",
+         "s.vds:1: expected heap of at most 0.2 MiB for 2 instances, got "},
         {"memory base=100000 per-instance=0", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
         {"memory Scatter base=100000", "s.vds:1: memory: a bound needs OBJECT, base=MIB and per-instance=BYTES"},
         {"memory Rock", "s.vds:1: node Rock holds no scatter object"},
+        // The bounds' ranges, at each end and just past it.
+        {"memory Scatter base=1048576 per-instance=0", ""},
+        {"memory Scatter base=1048577 per-instance=0",
+         "s.vds:1: memory: argument base=: expected an integer from 0 to 1048576, got 1048577"},
+        {"memory Scatter base=-1 per-instance=0",
+         "s.vds:1: memory: argument base=: expected an integer from 0 to 1048576, got -1"},
+        {"memory Scatter base=100000 per-instance=1048576", ""},
+        {"memory Scatter base=0 per-instance=1048577",
+         "s.vds:1: memory: argument per-instance=: expected an integer from 0 to 1048576, got 1048577"},
+        {"memory Scatter base=100000 per-instance=-1",
+         "s.vds:1: memory: argument per-instance=: expected an integer from 0 to 1048576, got -1"},
+        {"memory Scatter base=1e300 per-instance=0",
+         "s.vds:1: memory: argument base=: expected an integer, got \"1e300\""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.script);

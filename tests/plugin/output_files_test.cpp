@@ -1,0 +1,162 @@
+// The files a session writes: each takes its place whole or not at all, and holds what a reader of its kind can
+// read (the render report is JSON whatever the names, the particles name their columns).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "commands/output_files.h"
+#include "script/script_error.h"
+#include "session_commands_fixture.h"
+
+namespace verdigo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFiles : public SessionCommandsTest {
+protected:
+    OutputFiles() { fs::create_directories(folder.Path("out")); }
+};
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The names in the output folder, the plug-in's drive left out.
+std::set<std::string> Listing(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "drive_c") names.insert(name);
+    }
+    return names;
+}
+
+// A writer that fails has written part of its file first; whatever it throws, the target keeps what it held, no
+// partial file stays behind and the summary does not list the target. A failure names the target, not the
+// partial file the writer was given. The summary lists files that were written, so the write that works comes last.
+TEST_F(OutputFiles, AFileTakesItsPlaceWholeOrNotAtAll)
+{
+    using Write = std::function<void(const std::string&)>;
+    const auto writeThen = [](const std::function<void(const std::string&)>& fail) -> Write {
+        return [fail](const std::string& path) {
+            std::ofstream(path) << "new";
+            fail(path);
+        };
+    };
+    const struct {
+        const char* name;
+        Write write;
+        const char* error;   // empty when the write succeeds; @ stands for the target's path
+    } cases[] = {
+        {"fails", writeThen([](const std::string& path) { throw std::runtime_error("cannot write " + path); }),
+         "save: cannot write @"},
+        {"fails the line itself",
+         writeThen([](const std::string& path) { throw script::ScriptError("no room for " + path + " and " + path); }),
+         "no room for @ and @"},
+        {"runs out of memory", writeThen([](const std::string&) { throw std::bad_alloc(); }), "std::bad_alloc"},
+        {"succeeds", writeThen([](const std::string&) {}), ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string target = folder.Write("out/scene.vsc", "old");
+        const script::Command save{"save", {"scene.vsc"}, {}, "s.vds", 1};
+        std::string error;
+        try {
+            host::WriteOutputFile(session, save, 0, row.write);
+        } catch (const std::exception& thrown) {
+            error = thrown.what();
+        }
+        std::string expected = row.error;
+        for (size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@', at + target.size())) {
+            expected.replace(at, 1, target);
+        }
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(Contents(target), error.empty() ? "new" : "old");
+        EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"scene.vsc"});
+        EXPECT_EQ(session.Summary().Files().count(target), error.empty() ? 1u : 0u);
+    }
+}
+
+// A folder where the file should go stays as it was, and the partial file goes.
+TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
+{
+    folder.Write("out/taken/inside.txt", "kept");
+    const script::RunResult result = Run("add-box B\nsave taken\n");
+    EXPECT_EQ(result.error.rfind("s.vds:2: save: cannot write " + folder.Path("out/taken") + ": ", 0), 0u)
+        << result.error;
+    EXPECT_EQ(Contents(folder.Path("out/taken/inside.txt")), "kept");
+    EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"taken"});
+}
+
+// Material names come from scripts as bytes; whatever they hold, the report is JSON, with U+FFFD for each byte or
+// cut-short sequence that is not UTF-8. So is the report of frames without instances.
+TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
+{
+    ASSERT_TRUE(Run("render frames=2\nwrite-render-report empty.json\n").ok);
+    const nlohmann::json empty = nlohmann::json::parse(Contents(folder.Path("out/empty.json")));
+    ASSERT_EQ(empty["frames"].size(), 2u);
+    EXPECT_EQ(empty["frames"][1]["time"], 160);
+    EXPECT_EQ(empty["frames"][1]["instances"], nlohmann::json::array());
+
+    ASSERT_TRUE(Run("create-object S\nadd-box B\nadd-source S B\nadd-instance S 0 0,0,0\n").ok);
+    const struct {
+        const char* material;
+        const char* read;
+    } cases[] = {
+        {"Stone", "Stone"},
+        {"M\xff", "M\xef\xbf\xbd"},
+        {"a\xe2\x82z", "a\xef\xbf\xbdz"},              // a three-byte sequence cut short after two
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},     // UTF-8 as it is
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},   // a surrogate is no character
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.material);
+        const std::string script = std::string("set-material B \"") + row.material +
+                                   "\"\nrender\nwrite-render-report r.json\n";
+        const script::RunResult result = Run(script);
+        ASSERT_TRUE(result.ok) << result.error;
+        const nlohmann::json report = nlohmann::json::parse(Contents(folder.Path("out/r.json")));
+        EXPECT_EQ(report["frames"][0]["instances"][0]["material"], row.read);
+        EXPECT_EQ(report["frames"][0]["instances"][0]["source"], "B");
+    }
+}
+
+// A source's name is one field whatever it holds.
+TEST_F(OutputFiles, TheParticlesNameTheirSourceColumn)
+{
+    const struct {
+        const char* source;   // as the script writes it
+        const char* field;
+    } cases[] = {
+        {"Rock", "Rock"},
+        {R"("Rock,big")", R"("Rock,big")"},
+        {R"("Rock \"big\"")", R"("Rock ""big""")"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.source);
+        const std::string source = row.source;
+        const script::RunResult result = Run("reset-scene\ncreate-object S\nadd-box " + source + "\nadd-source S " +
+                                             source + "\nadd-instance S 0 1,2,3\ndump-particles S p.csv\n");
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(Contents(folder.Path("out/p.csv")), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
+                                                          std::string(row.field) + ",1,2,3,0,0,0,1,1,1,1\n");
+    }
+}
+
+} // namespace
+} // namespace verdigo::test
