@@ -187,6 +187,12 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "expect-rollup-check: control \"Clear All\" is a push button, not a check box or radio button"},
         {"create-object S\nselect S\nexpect-rollup-check 1001 off",
          "expect-rollup-check: control 1001 is a list, not a check box or radio button"},
+        // A pick outside the viewport's window: it finds nothing, whatever the scene holds.
+        {"viewport V width=320 height=240\nhit-test V 320,0 expect=none",
+         "hit-test: the window point 320,0 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V 0,240", "hit-test: the window point 0,240 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V -1,0", "hit-test: the window point -1,0 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V 0,-1", "hit-test: the window point 0,-1 lies outside viewport V (320x240)"},
         // Rows that are not there, and checks with an argument they do not take.
         {"create-object S\nselect S\nrollup-scroll sources 0", "rollup-scroll: the list has no row 0"},
         {"add-box B\ncreate-object S\nadd-source S B\nselect S\nrollup-scroll sources 1",
