@@ -129,7 +129,7 @@ void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& c
 bool RasterImage::PixelNear(const Point3& at, int margin, int& x, int& y) const
 {
     if (!FiniteInWindow(at)) return false;
-    const float reach = static_cast<float>(margin) + 1.0f;
+    const float reach = static_cast<float>(margin);
     if (at.x < -reach || at.y < -reach || at.x > static_cast<float>(width_) + reach ||
         at.y > static_cast<float>(height_) + reach) {
         return false;

@@ -163,6 +163,8 @@ TEST(GraphicsWindow, MarkersAtFarOrUndefinedPointsDrawNothing)
         {Point3(-163, 0, 0), 7},      // window x -3: the box's right side is column 0
         {Point3(-164, 0, 0), 0},      // window x -4: the right side is column -1
         {Point3(162.5f, 0, 0), 7},    // window x 322.5: the left side is column 319
+        {Point3(0, 123, 0), 7},       // window y -3: the bottom is row 0
+        {Point3(0, -122.5f, 0), 7},   // window y 242.5: the top is row 239
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
