@@ -17,9 +17,10 @@ uint8_t Channel(float value)
     return static_cast<uint8_t>(std::lround(clamped * 255.0f));
 }
 
-float EdgeFunction(const Point3& a, const Point3& b, float x, float y)
+// In double: the products of a far corner's coordinates overflow a float.
+double EdgeFunction(const Point3& a, const Point3& b, double x, double y)
 {
-    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    return (double(b.x) - a.x) * (y - a.y) - (double(b.y) - a.y) * (x - a.x);
 }
 
 bool FiniteInWindow(const Point3& p)
@@ -147,9 +148,8 @@ void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& 
         const Point3& b = corners[k];
         const Point3& c = corners[k + 1];
         if (!FiniteInWindow(a) || !FiniteInWindow(b) || !FiniteInWindow(c)) continue;
-        const float area = EdgeFunction(a, b, c.x, c.y);
-        // Degenerate, or so far out that the area overflows.
-        if (!std::isfinite(area) || std::fabs(area) < 1e-6f) continue;
+        const double area = EdgeFunction(a, b, c.x, c.y);
+        if (std::fabs(area) < 1e-6) continue;
         int x0, x1, y0, y1;
         PixelSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width_, x0, x1);
         PixelSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height_, y0, y1);
@@ -157,11 +157,11 @@ void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& 
             for (int x = x0; x <= x1; ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float py = static_cast<float>(y) + 0.5f;
-                const float wa = EdgeFunction(b, c, px, py) / area;
-                const float wb = EdgeFunction(c, a, px, py) / area;
-                const float wc = 1.0f - wa - wb;
-                if (!(wa >= 0.0f && wb >= 0.0f && wc >= 0.0f)) continue;   // outside, or lost to overflow
-                const float depth = wa * a.z + wb * b.z + wc * c.z;
+                const double wa = EdgeFunction(b, c, px, py) / area;
+                const double wb = EdgeFunction(c, a, px, py) / area;
+                const double wc = 1.0 - wa - wb;
+                if (!(wa >= 0.0 && wb >= 0.0 && wc >= 0.0)) continue;
+                const float depth = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
                 const size_t at = static_cast<size_t>(y) * width_ + x;
                 if (depth >= depth_[at]) continue;
                 depth_[at] = depth;

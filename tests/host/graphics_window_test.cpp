@@ -135,11 +135,15 @@ TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
         std::vector<Point3> corners;
         long long pixels;
     } cases[] = {
+        // Inside, and no edge along an axis: every edge cuts the bounds. It covers 4000 pixel centres (area 4000).
+        {"inside", {Point3(0, 50, 0), Point3(100, 0, 0), Point3(60, 100, 0)}, 4000},
         {"a NaN corner", {Point3(10, 10, 0), Point3(kNaN, 10, 0), Point3(10, 100, 0)}, 0},
+        {"a NaN first corner", {Point3(kNaN, 10, 0), Point3(100, 10, 0), Point3(10, 100, 0)}, 0},
         {"an infinite corner", {Point3(10, 10, 0), Point3(kInf, 10, 0), Point3(10, 100, 0)}, 0},
         {"far around the image", {Point3(-1e10f, -1e10f, 0), Point3(1e10f, -1e10f, 0), Point3(0, 1e10f, 0)}, 320 * 240},
         {"far beyond the corner", {Point3(1e10f, 1e10f, 0), Point3(2e10f, 1e10f, 0), Point3(1e10f, 2e10f, 0)}, 0},
-        {"so far that its area overflows", {Point3(-1e30f, -1e30f, 0), Point3(1e30f, -1e30f, 0), Point3(0, 1e30f, 0)}, 0},
+        {"so far that a float product overflows",
+         {Point3(-1e30f, -1e30f, 0), Point3(1e30f, -1e30f, 0), Point3(0, 1e30f, 0)}, 320 * 240},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
