@@ -203,6 +203,13 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"create-object S\nselect S\nrollup-select sources none", "rows are numbers separated by commas, not none"},
         {"create-object S\nselect S\nexpect-rollup-check 1002 off state=on",
          "expect-rollup-check: unknown argument state= (takes no named arguments)"},
+        {"create-object S\nselect S\nexpect-rollup-text 1063 \"Instances: 0\" exact=no",
+         "expect-rollup-text: unknown argument exact= (takes no named arguments)"},
+        {"create-object S\nselect S\nrollup-scroll sources 0 add=yes",
+         "rollup-scroll: unknown argument add= (takes no named arguments)"},
+        {"expect-rollup closed after=1", "expect-rollup: unknown argument after= (takes no named arguments)"},
+        {"expect-message-boxes 0 max=1", "expect-message-boxes: unknown argument max= (takes no named arguments)"},
+        {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
         // A write that fails reports the failure only (and frees the converted mesh: LeakSanitizer watches).
         {"add-box B\nexport-mesh B no-such-folder/box.obj", "export-mesh: cannot write @out/no-such-folder/box.obj"},
     };
