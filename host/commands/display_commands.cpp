@@ -73,8 +73,14 @@ void HitTest(Session& session, const Command& c)
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"expect"});
     HostViewport& viewport = ViewportNamed(session, c);
-    const std::vector<NodeHit> hits =
-        viewport.Pick(session.Core().GetRootNode(), session.Core().GetTime(), WindowPoint(c, 1));
+    // A pick outside the window would find nothing whatever the scene holds, and pass an expect=none unseen.
+    const IPoint2 point = WindowPoint(c, 1);
+    const Camera& camera = viewport.GetCamera();
+    if (point.x < 0 || point.y < 0 || point.x >= camera.width || point.y >= camera.height) {
+        throw script::ScriptError(c.name + ": the window point " + c.Text(1) + " lies outside viewport " + c.Text(0) +
+                                  " (" + std::to_string(camera.width) + "x" + std::to_string(camera.height) + ")");
+    }
+    const std::vector<NodeHit> hits = viewport.Pick(session.Core().GetRootNode(), session.Core().GetTime(), point);
     for (const NodeHit& hit : hits) std::cout << "hit " << Narrow(hit.node->GetName()) << " code " << hit.code << "\n";
     if (hits.empty()) std::cout << "hit none\n";
     if (c.HasNamed("expect")) {

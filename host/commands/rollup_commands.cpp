@@ -1,6 +1,7 @@
 #include "commands/rollup_commands.h"
 
 #include <win32_host.h>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include "script/expect.h"
 #include "script/script_error.h"
 #include "script/value_parsing.h"
+#include "ui/control_kind.h"
 #include "ui/host_windows.h"
+#include "ui/window_text.h"
 
 namespace verdigo::host {
 
@@ -21,13 +24,6 @@ HWND RollupPage(Session& session)
     const std::vector<HWND>& pages = session.Core().Panel().Pages();
     if (pages.empty()) throw script::ScriptError("no rollup is open (select an object first)");
     return pages.front();
-}
-
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
 }
 
 // A spinner drag moves one pixel a message.
@@ -46,7 +42,7 @@ HWND ControlNamed(Session& session, const std::string& name)
     HWND found = nullptr;
     std::string ids;
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (TextOf(child) != label) continue;
+        if (WindowText(child) != label) continue;
         ids += (ids.empty() ? "" : ", ") + std::to_string(GetDlgCtrlID(child));
         found = found ? page : child;
     }
@@ -57,11 +53,49 @@ HWND ControlNamed(Session& session, const std::string& name)
     return found;
 }
 
-HWND ListNamed(Session& session, const std::string& name)
+// The id of controls that no command names by id (IDC_STATIC): their labels name them.
+const int kNoId = -1;
+
+// The kinds of control a command works on, and how its failure names them.
+struct ControlUse {
+    std::vector<ControlKind> kinds;
+    const char* wanted;
+};
+
+const ControlUse kButton = {{ControlKind::PushButton, ControlKind::CheckBox, ControlKind::RadioButton}, "a button"};
+const ControlUse kEditBox = {{ControlKind::EditBox}, "an edit box"};
+const ControlUse kSpinner = {{ControlKind::Spinner}, "a spinner"};
+const ControlUse kList = {{ControlKind::List}, "a list"};
+const ControlUse kCheckable = {{ControlKind::CheckBox, ControlKind::RadioButton}, "a check box or radio button"};
+const ControlUse kWithText = {{ControlKind::PushButton, ControlKind::CheckBox, ControlKind::RadioButton,
+                               ControlKind::GroupBox, ControlKind::Label, ControlKind::EditBox},
+                              "a control with text"};
+
+// The control named, which must be of a kind the command works on: a command on another kind would do nothing.
+// The failure names the control's kind and, where its field has one, the control of the kind wanted.
+HWND ControlFor(Session& session, const Command& c, const std::string& name, const ControlUse& use)
+{
+    const HWND control = ControlNamed(session, name);
+    const ControlKind kind = KindOf(control);
+    if (std::find(use.kinds.begin(), use.kinds.end(), kind) != use.kinds.end()) return control;
+    const std::string shown = script::ParseInt(name) ? name : "\"" + name + "\"";
+    const std::string reason = c.name + ": control " + shown + " is " + KindName(kind);
+    for (ControlKind wanted : use.kinds) {
+        const HWND partner = FieldPartner(control, wanted);
+        if (partner && GetDlgCtrlID(partner) != kNoId) {
+            throw script::ScriptError(reason + "; its " + KindNoun(wanted) + " is " +
+                                      std::to_string(GetDlgCtrlID(partner)));
+        }
+    }
+    throw script::ScriptError(reason + ", not " + use.wanted);
+}
+
+HWND ListNamed(Session& session, const Command& c)
 {
     static const std::map<std::string, std::string> lists = {{"sources", "1001"}, {"surfaces", "1010"}};
+    const std::string name = c.Text(0, "list");
     const auto known = lists.find(name);
-    return ControlNamed(session, known == lists.end() ? name : known->second);
+    return ControlFor(session, c, known == lists.end() ? name : known->second, kList);
 }
 
 // Mouse input at a point of the control's client area, then the message loop runs.
@@ -106,7 +140,7 @@ void ClickControl(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
     c.RejectUnknownNamed({});
-    const HWND control = ControlNamed(session, c.Text(0, "control"));
+    const HWND control = ControlFor(session, c, c.Text(0, "control"), kButton);
     Click(control, Centre(control));
 }
 
@@ -116,7 +150,7 @@ void TypeInto(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"then"});
-    const HWND edit = ControlNamed(session, c.Text(0, "control"));
+    const HWND edit = ControlFor(session, c, c.Text(0, "control"), kEditBox);
     const std::string then = c.NamedText("then", "enter");
     if (then != "enter" && then != "leave" && then != "stay") {
         throw script::ScriptError(c.name + ": then is enter, leave or stay, not " + then);
@@ -143,7 +177,7 @@ void Spin(Session& session, const Command& c)
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"drag"});
     const int drag = c.NamedInt("drag", 0, {-kMostDragPixels, kMostDragPixels});
-    const HWND spinner = ControlNamed(session, c.Text(0, "control"));
+    const HWND spinner = ControlFor(session, c, c.Text(0, "control"), kSpinner);
     const std::string arrow = c.Text(1, "arrow");
     if (arrow != "up" && arrow != "down") throw script::ScriptError(c.name + ": the arrow is up or down");
     RECT rect{};
@@ -160,13 +194,13 @@ void Spin(Session& session, const Command& c)
 std::vector<int> RowsOf(const std::string& text)
 {
     std::vector<int> rows;
-    if (text == "none") return rows;
     std::stringstream stream(text);
     for (std::string row; std::getline(stream, row, ',');) {
         const std::optional<int> number = script::ParseInt(row);
         if (!number) throw script::ScriptError("rows are numbers separated by commas, not " + text);
         rows.push_back(*number);
     }
+    if (rows.empty()) throw script::ScriptError("rows are numbers separated by commas, not " + text);
     return rows;
 }
 
@@ -175,7 +209,7 @@ void SelectRows(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"add"});
-    const HWND list = ListNamed(session, c.Text(0, "list"));
+    const HWND list = ListNamed(session, c);
     const std::vector<int> rows = RowsOf(c.Text(1, "rows"));
     RECT client{};
     GetClientRect(list, &client);
@@ -195,6 +229,18 @@ void SelectRows(Session& session, const Command& c)
     }
 }
 
+void ScrollTo(Session& session, const Command& c)
+{
+    c.RequireArgCount(2);
+    c.RejectUnknownNamed({});
+    const HWND list = ListNamed(session, c);
+    const int row = c.Int(1, "row");
+    if (row < 0 || row >= SendMessageW(list, LB_GETCOUNT, 0, 0)) {
+        throw script::ScriptError(c.name + ": the list has no row " + std::to_string(row));
+    }
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+}
+
 int AnswerNamed(const Command& c)
 {
     static const std::map<std::string, int> answers = {
@@ -208,15 +254,13 @@ void ExpectList(Session& session, const Command& c)
 {
     c.RequireArgCount(1, 64);
     c.RejectUnknownNamed({"selected", "top"});
-    const HWND list = ListNamed(session, c.Text(0, "list"));
+    const HWND list = ListNamed(session, c);
     std::string shown;
     std::string wanted;
     std::string selected;
     const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
-        wchar_t text[256] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-        shown += (row ? " " : "") + Narrow(text);
+        shown += (row ? " " : "") + Narrow(ListRowText(list, row).c_str());
         if (SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0) {
             selected += (selected.empty() ? "" : ",") + std::to_string(row);
         }
@@ -253,14 +297,11 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
     registry.Register("rollup-select", "rollup-select LIST ROWS [add=yes]  (LIST: sources, surfaces or an id)",
                       [session](const Command& c) { SelectRows(*session, c); });
     registry.Register("rollup-scroll", "rollup-scroll LIST ROW  (the row shown at the top)",
-                      [session](const Command& c) {
-                          c.RequireArgCount(2);
-                          SendMessageW(ListNamed(*session, c.Text(0, "list")), LB_SETTOPINDEX,
-                                       static_cast<WPARAM>(c.Int(1, "row")), 0);
-                      });
+                      [session](const Command& c) { ScrollTo(*session, c); });
     registry.Register("answer-message", "answer-message yes|no|ok|cancel [TEXT]  (for the next message box)",
                       [session](const Command& c) {
                           c.RequireArgCount(1, 2);
+                          c.RejectUnknownNamed({});
                           const std::string text = c.ArgCount() == 2 ? c.Text(1, "text") : std::string();
                           session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c),
                                                                      std::wstring(text.begin(), text.end()));
@@ -268,23 +309,27 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
     registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)",
                       [session](const Command& c) {
                           c.RequireArgCount(1);
+                          c.RejectUnknownNamed({});
                           script::ExpectEqual(static_cast<long long>(session->Core().MessageBoxes().Shown().size()),
                                               c.Int(0, "count"), "message boxes shown");
                       });
     registry.Register("expect-rollup", "expect-rollup open|closed", [session](const Command& c) {
         c.RequireArgCount(1);
+        c.RejectUnknownNamed({});
         script::ExpectEqual(session->Core().Panel().Pages().empty() ? "closed" : "open", c.Text(0, "state"), "rollup");
     });
     registry.Register("expect-rollup-list", "expect-rollup-list LIST [ROW...] [selected=ROWS|none] [top=N]",
                       [session](const Command& c) { ExpectList(*session, c); });
     registry.Register("expect-rollup-text", "expect-rollup-text CONTROL TEXT", [session](const Command& c) {
         c.RequireArgCount(2);
-        script::ExpectEqual(Narrow(TextOf(ControlNamed(*session, c.Text(0, "control"))).c_str()), c.Text(1, "text"),
-                            "text of " + c.Text(0));
+        c.RejectUnknownNamed({});
+        const HWND control = ControlFor(*session, c, c.Text(0, "control"), kWithText);
+        script::ExpectEqual(Narrow(WindowText(control).c_str()), c.Text(1, "text"), "text of " + c.Text(0));
     });
     registry.Register("expect-rollup-check", "expect-rollup-check CONTROL on|off", [session](const Command& c) {
         c.RequireArgCount(2);
-        const HWND control = ControlNamed(*session, c.Text(0, "control"));
+        c.RejectUnknownNamed({});
+        const HWND control = ControlFor(*session, c, c.Text(0, "control"), kCheckable);
         const bool on = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
         script::ExpectEqual(on ? "on" : "off", c.Text(1, "state"), "check of " + c.Text(0));
     });

@@ -110,9 +110,9 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Poi
         if (DiscMeetsRegion(region_, window, static_cast<float>(MarkerRadius(type)))) hitCode_ = TRUE;
         return;
     }
-    if (!image_ || (limits_ & GW_PICK)) return;
-    const int x = static_cast<int>(std::floor(window.x));
-    const int y = static_cast<int>(std::floor(window.y));
+    int x = 0;
+    int y = 0;
+    if (!image_ || (limits_ & GW_PICK) || !image_->PixelNear(window, MarkerRadius(type), x, y)) return;
     const uint32_t packed = PackColor(color);
     for (const PixelOffset& offset : MarkerPixels(type)) image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, packed);
 }
@@ -180,8 +180,7 @@ DWORD HostGraphicsWindow::wTransPoint(const Point3* in, IPoint3* out)
     const Point3 c = ToCamera(*in);
     if (!projection_.Visible(c)) return 1;
     const Point3 w = projection_.ToWindow(c);
-    *out = IPoint3(static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)),
-                   static_cast<int>(std::lround(w.z)));
+    *out = IPoint3(WindowCoordinate(w.x), WindowCoordinate(w.y), WindowCoordinate(w.z));
     const bool inside = w.x >= 0.0f && w.y >= 0.0f && w.x < projection_.Width() && w.y < projection_.Height();
     return inside ? 0 : 1;
 }

@@ -7,8 +7,6 @@ namespace verdigo::host {
 
 namespace {
 const float kParallelToPlane = 1e-6f;
-// Window points a world point may map to: well inside int (a float just below 2^31 still rounds into it).
-const float kLargestWindowCoordinate = 1e9f;
 } // namespace
 
 Camera TopDownCamera(float worldWidth)

@@ -16,10 +16,14 @@ public:
     RasterImage(int width, int height);
 
     void Clear(const Point3& color);
-    // Window points: x, y in pixels, z the depth.
-    void DrawLine(const Point3& a, const Point3& b, const Point3& color);
+    // Window points: x, y in pixels, z the depth. A line with an end that is not finite draws nothing; of a line
+    // that reaches far out, the part inside the image is drawn.
+    void DrawLine(const Point3& from, const Point3& to, const Point3& color);
     // `packedColor` as PackColor gives it: a caller drawing many pixels in one colour packs it once.
     void DrawPixel(int x, int y, float depth, uint32_t packedColor);
+    // The pixel under a window point within `margin` pixels of the image; false for a point farther out or not
+    // finite, of which nothing drawn `margin` pixels around it could show.
+    bool PixelNear(const Point3& at, int margin, int& x, int& y) const;
     // A convex polygon in one colour.
     void FillPolygon(const std::vector<Point3>& corners, const Point3& color);
 

@@ -1,5 +1,6 @@
 #include "viewport/view_projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace verdigo::host {
@@ -8,6 +9,12 @@ namespace {
 const float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // Nearer than this to a perspective camera nothing is drawn.
 const float kNearPlane = 0.01f;
+}
+
+int WindowCoordinate(float v)
+{
+    if (std::isnan(v)) return static_cast<int>(-kLargestWindowCoordinate);
+    return static_cast<int>(std::lround(std::min(std::max(v, -kLargestWindowCoordinate), kLargestWindowCoordinate)));
 }
 
 ViewProjection::ViewProjection(const Camera& camera) : camera_(camera)

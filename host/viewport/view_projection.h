@@ -5,6 +5,14 @@
 
 namespace verdigo::host {
 
+// Window points a world point may map to as ints: well inside int (a float just below 2^31 still rounds into it),
+// with room for a caller's offsets.
+const float kLargestWindowCoordinate = 1e9f;
+
+// A window coordinate as an int, clamped to kLargestWindowCoordinate on either side; NaN, which has no place, lies
+// as far off as the clamp goes.
+int WindowCoordinate(float v);
+
 struct Camera {
     Point3 position{0.0f, -200.0f, 200.0f};
     Point3 target{0.0f, 0.0f, 0.0f};

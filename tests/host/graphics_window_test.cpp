@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 
 #include "scene/obj_export.h"
@@ -30,6 +32,14 @@ Camera Top()
 
 const Point3 kRed(1, 0, 0);
 const Point3 kBlue(0, 0, 1);
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+long long CountOf(const RasterImage& image, const Point3& color)
+{
+    const std::vector<uint32_t>& pixels = image.Pixels();
+    return std::count(pixels.begin(), pixels.end(), PackColor(color));
+}
 
 class GraphicsWindowTest : public ::testing::Test {
 protected:
@@ -46,7 +56,10 @@ TEST_F(GraphicsWindowTest, WindowPointsOfWorldPointsFollowTheCamera)
         DWORD outside;
     } cases[] = {{Point3(0, 0, 0), IPoint3(160, 120, 100), 0},
                  {Point3(10, 20, 5), IPoint3(170, 100, 95), 0},
-                 {Point3(200, 0, 0), IPoint3(360, 120, 100), 1}};
+                 {Point3(200, 0, 0), IPoint3(360, 120, 100), 1},
+                 // Far and undefined points stay well inside int, far off the window.
+                 {Point3(1e30f, -1e30f, 0), IPoint3(1000000000, 1000000000, 100), 1},
+                 {Point3(kNaN, 0, 0), IPoint3(-1000000000, -1000000000, -1000000000), 1}};
     for (const auto& c : cases) {
         IPoint3 out;
         EXPECT_EQ(gw.wTransPoint(&c.world, &out), c.outside);
@@ -73,6 +86,98 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     gw.marker(&at, HOLLOW_BOX_MRKR);
     EXPECT_EQ(At(163, 70), PackColor(kBlue)) << "the box's edge";
     EXPECT_NE(At(160, 70), PackColor(kBlue)) << "a hollow box leaves its centre";
+}
+
+// Window coordinates that are not finite draw nothing; far ones are cut to the image in floating point before any
+// conversion to int, so that the visible part of a far line still shows.
+TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
+{
+    const struct {
+        const char* what;
+        Point3 from, to;
+        long long pixels;
+        int x, y;   // a pixel the line covers, when it draws
+    } cases[] = {
+        {"inside", Point3(10, 10, 0), Point3(20, 10, 0), 11, 15, 10},
+        {"along the edges", Point3(0, 239, 0), Point3(319, 239, 0), 320, 319, 239},
+        {"outside", Point3(-50, -1, 0), Point3(400, -1, 0), 0, 0, 0},
+        {"NaN x", Point3(kNaN, 120, 0), Point3(100, 120, 0), 0, 0, 0},
+        {"NaN y at the far end", Point3(100, 120, 0), Point3(200, kNaN, 0), 0, 0, 0},
+        {"+inf", Point3(kInf, 120, 0), Point3(100, 120, 0), 0, 0, 0},
+        {"-inf", Point3(100, 120, 0), Point3(100, -kInf, 0), 0, 0, 0},
+        {"a far point", Point3(1e30f, 1e30f, 0), Point3(1e30f, 1e30f, 0), 0, 0, 0},
+        {"far across", Point3(-1e30f, 120, 0), Point3(1e30f, 120, 0), 320, 160, 120},
+        {"far on the diagonal", Point3(-1e30f, -1e30f, 0), Point3(1e30f, 1e30f, 0), 240, 200, 200},
+        {"from far to inside", Point3(-200000, 60, 0), Point3(99, 60, 0), 100, 0, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(320, 240);
+        image.DrawLine(c.from, c.to, kRed);
+        EXPECT_EQ(CountOf(image, kRed), c.pixels);
+        if (c.pixels) {
+            EXPECT_EQ(image.Pixel(c.x, c.y), PackColor(kRed));
+        }
+    }
+
+    // The cut part keeps the depths of its own stretch: this line lies behind the face at depth 500 all across the
+    // image (its depth reaches 500 at x = -160).
+    RasterImage image(320, 240);
+    image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
+    image.DrawLine(Point3(-640, 120, 0), Point3(320, 120, 1000), kRed);
+    EXPECT_EQ(CountOf(image, kRed), 0);
+}
+
+TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
+{
+    const struct {
+        const char* what;
+        std::vector<Point3> corners;
+        long long pixels;
+    } cases[] = {
+        // Inside, and no edge along an axis: every edge cuts the bounds. It covers 4000 pixel centres (area 4000).
+        {"inside", {Point3(0, 50, 0), Point3(100, 0, 0), Point3(60, 100, 0)}, 4000},
+        {"a NaN corner", {Point3(10, 10, 0), Point3(kNaN, 10, 0), Point3(10, 100, 0)}, 0},
+        {"a NaN first corner", {Point3(kNaN, 10, 0), Point3(100, 10, 0), Point3(10, 100, 0)}, 0},
+        {"an infinite corner", {Point3(10, 10, 0), Point3(kInf, 10, 0), Point3(10, 100, 0)}, 0},
+        {"far around the image", {Point3(-1e10f, -1e10f, 0), Point3(1e10f, -1e10f, 0), Point3(0, 1e10f, 0)}, 320 * 240},
+        {"far beyond the corner", {Point3(1e10f, 1e10f, 0), Point3(2e10f, 1e10f, 0), Point3(1e10f, 2e10f, 0)}, 0},
+        {"so far that a float product overflows",
+         {Point3(-1e30f, -1e30f, 0), Point3(1e30f, -1e30f, 0), Point3(0, 1e30f, 0)}, 320 * 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(320, 240);
+        image.FillPolygon(c.corners, kRed);
+        EXPECT_EQ(CountOf(image, kRed), c.pixels);
+    }
+}
+
+// A marker draws the part of it that shows, up to its radius beyond the edge, and nothing at a far or NaN point.
+TEST(GraphicsWindow, MarkersAtFarOrUndefinedPointsDrawNothing)
+{
+    const struct {
+        Point3 world;
+        long long pixels;
+    } cases[] = {
+        {Point3(kNaN, 0, 0), 0},
+        {Point3(0, kNaN, 0), 0},
+        {Point3(1e30f, 0, 0), 0},
+        {Point3(-1e30f, -1e30f, 0), 0},
+        {Point3(-163, 0, 0), 7},      // window x -3: the box's right side is column 0
+        {Point3(-164, 0, 0), 0},      // window x -4: the right side is column -1
+        {Point3(162.5f, 0, 0), 7},    // window x 322.5: the left side is column 319
+        {Point3(0, 123, 0), 7},       // window y -3: the bottom is row 0
+        {Point3(0, -122.5f, 0), 7},   // window y 242.5: the top is row 239
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
+        HostViewport viewport{Top()};
+        viewport.Graphics().setColor(LINE_COLOR, kRed);
+        Point3 at = c.world;
+        viewport.Graphics().marker(&at, HOLLOW_BOX_MRKR);
+        EXPECT_EQ(CountOf(viewport.Image(), kRed), c.pixels);
+    }
 }
 
 TEST_F(GraphicsWindowTest, NearerPolygonsHideFartherOnesAndLitFacesShade)

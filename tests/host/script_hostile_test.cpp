@@ -191,6 +191,50 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "write-render-report: @escaped.json is an absolute path; files are written inside the output folder (choose "
          "it with --out)"},
         {"add-box B\nsave \"\"", "save: the file name is empty"},
+        // Rollup commands on a kind of control they do not work: each would do nothing. The failure names the kind
+        // and, where the field has one, the control meant (a label, its edit box and its spinner go together).
+        {"create-object S\nselect S\nrollup-type \"Radius:\" \"30\"",
+         "rollup-type: control \"Radius:\" is a label; its edit box is 1020"},
+        {"create-object S\nselect S\nrollup-type 1063 \"30\"", "rollup-type: control 1063 is a label, not an edit box"},
+        {"create-object S\nselect S\nrollup-type 1021 \"30\"", "rollup-type: control 1021 is a spinner; its edit box is 1020"},
+        {"create-object S\nselect S\nrollup-spin 1020 up", "rollup-spin: control 1020 is an edit box; its spinner is 1021"},
+        {"create-object S\nselect S\nrollup-spin \"Radius:\" up",
+         "rollup-spin: control \"Radius:\" is a label; its spinner is 1021"},
+        {"create-object S\nselect S\nrollup-click Brush", "rollup-click: control \"Brush\" is a group box, not a button"},
+        {"create-object S\nselect S\nrollup-click 1001", "rollup-click: control 1001 is a list, not a button"},
+        {"create-object S\nselect S\nrollup-select 1020 0", "rollup-select: control 1020 is an edit box, not a list"},
+        {"create-object S\nselect S\nexpect-rollup-list 1020", "expect-rollup-list: control 1020 is an edit box, not a list"},
+        {"create-object S\nselect S\nrollup-scroll 1063 0", "rollup-scroll: control 1063 is a label, not a list"},
+        {"create-object S\nselect S\nexpect-rollup-text 1021 \"\"",
+         "expect-rollup-text: control 1021 is a spinner; its edit box is 1020"},
+        {"create-object S\nselect S\nexpect-rollup-text sources \"\"", "the rollup has no control labelled sources"},
+        {"create-object S\nselect S\nexpect-rollup-check \"Clear All\" off",
+         "expect-rollup-check: control \"Clear All\" is a push button, not a check box or radio button"},
+        {"create-object S\nselect S\nexpect-rollup-check 1001 off",
+         "expect-rollup-check: control 1001 is a list, not a check box or radio button"},
+        // A pick outside the viewport's window: it finds nothing, whatever the scene holds.
+        {"viewport V width=320 height=240\nhit-test V 320,0 expect=none",
+         "hit-test: the window point 320,0 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V 0,240", "hit-test: the window point 0,240 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V -1,0", "hit-test: the window point -1,0 lies outside viewport V (320x240)"},
+        {"viewport V width=320 height=240\nhit-test V 0,-1", "hit-test: the window point 0,-1 lies outside viewport V (320x240)"},
+        // Rows that are not there, and checks with an argument they do not take.
+        {"create-object S\nselect S\nrollup-scroll sources 0", "rollup-scroll: the list has no row 0"},
+        {"add-box B\ncreate-object S\nadd-source S B\nselect S\nrollup-scroll sources 1",
+         "rollup-scroll: the list has no row 1"},
+        {"add-box B\ncreate-object S\nadd-source S B\nselect S\nrollup-scroll sources -1",
+         "rollup-scroll: the list has no row -1"},
+        {"create-object S\nselect S\nrollup-select sources \"\"", "rows are numbers separated by commas, not "},
+        {"create-object S\nselect S\nrollup-select sources none", "rows are numbers separated by commas, not none"},
+        {"create-object S\nselect S\nexpect-rollup-check 1002 off state=on",
+         "expect-rollup-check: unknown argument state= (takes no named arguments)"},
+        {"create-object S\nselect S\nexpect-rollup-text 1063 \"Instances: 0\" exact=no",
+         "expect-rollup-text: unknown argument exact= (takes no named arguments)"},
+        {"create-object S\nselect S\nrollup-scroll sources 0 add=yes",
+         "rollup-scroll: unknown argument add= (takes no named arguments)"},
+        {"expect-rollup closed after=1", "expect-rollup: unknown argument after= (takes no named arguments)"},
+        {"expect-message-boxes 0 max=1", "expect-message-boxes: unknown argument max= (takes no named arguments)"},
+        {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
         // A write that fails reports the failure only (and frees the converted mesh: LeakSanitizer watches).
         {"add-box B\nexport-mesh B no-such-folder/box.obj", "export-mesh: cannot write @out/no-such-folder/box.obj"},
     };
@@ -274,6 +318,29 @@ TEST_F(HostileScripts, LargeScenesSaveLoadDrawAndGo)
                                   "load @under-first.vsc\ndelete-node N1\nsave moved.vsc\n"
                                   "expect-same-file flat.vsc moved.vsc\n");
     EXPECT_EQ(run.status, 0) << run.err;
+    ExpectNoSanitizerReport(run);
+}
+
+// Names of 300 characters, longer than any fixed buffer, through every command that shows or compares names.
+TEST_F(HostileScripts, LongNamesGoThroughEveryCommandThatShowsOrComparesThem)
+{
+    const std::string rock = "Rock" + std::string(296, 'r');
+    const std::string ground = "Ground" + std::string(294, 'g');
+    const std::string scatter = "Scatter" + std::string(293, 's');
+    const HostRun run = RunScript(
+        "add-box " + rock + " at=100,0,0\nadd-plane " + ground + " width=50 length=50 at=-100,0,0\n"
+        "create-object " + scatter + "\nadd-source " + scatter + " " + rock + "\nadd-surface " + scatter + " " +
+        ground + "\nselect " + scatter + "\nexpect-rollup-list sources " + rock + "\n"
+        "expect-rollup-list surfaces " + ground + "\nexpect-sources " + scatter + " " + rock + "\n"
+        "expect-surfaces " + scatter + " " + ground + "\nexpect-node " + rock + " at=100,0,0 parent=\n"
+        "add-instance " + scatter + " 0 -100,0,0\nexpect-rollup-count " + scatter + "\n"
+        "viewport Top eye=0,0,500 target=0,0,0 up=0,1,0 ortho=640 width=640 height=480\n"
+        "hit-test Top 320,240 expect=" + scatter + "\ndump-particles " + scatter + " particles.csv\n"
+        "render\nexpect-rendered-transforms " + scatter + "\nwrite-render-report report.json\n"
+        "export-mesh " + rock + " rock.obj\ntally " + scatter + " painted\nsave scene.vsc\nload scene.vsc\n"
+        "select " + scatter + "\nexpect-rollup-list sources " + rock + "\nsummary\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("hit " + scatter + " code "), std::string::npos) << run.out;
     ExpectNoSanitizerReport(run);
 }
 

@@ -237,6 +237,8 @@ const ListStyleCase kListStyleCases[] = {
          {LB_GETITEMDATA, 5, 0, LB_ERR, {0, 1, 2}},
          {LB_DELETESTRING, 0, 0, 2, {0, 1}},
          {LB_GETTEXTLEN, 1, 0, 1, {0, 1}},
+         {LB_GETTEXTLEN, 2, 0, LB_ERR, {0, 1}},
+         {LB_GETTEXTLEN, static_cast<WPARAM>(-1), 0, LB_ERR, {0, 1}},
          {LB_RESETCONTENT, 0, 0, 0, {}},
          {LB_GETCURSEL, 0, 0, LB_ERR, {}},
          {LB_GETCOUNT, 0, 0, 0, {}},
@@ -281,6 +283,13 @@ TEST_F(Win32Controls, ListBoxMessagesAnswerAsWindowsDoes)
     wchar_t text[16] = {};
     EXPECT_EQ(SendMessageW(sorted, LB_GETTEXT, 1, Text(text)), 3);
     EXPECT_STREQ(text, L"fig");
+    // A row longer than any fixed buffer: its length, without the terminator, sizes the read.
+    const std::wstring longRow(300, L'w');
+    SendMessageW(sorted, LB_ADDSTRING, 0, Text(longRow.c_str()));
+    EXPECT_EQ(SendMessageW(sorted, LB_GETTEXTLEN, 3, 0), 300);
+    std::wstring read(301, L'\0');
+    EXPECT_EQ(SendMessageW(sorted, LB_GETTEXT, 3, Text(&read[0])), 300);
+    EXPECT_EQ(read, longRow + L'\0');
 }
 
 struct ClickStep {

@@ -1,6 +1,8 @@
 // The window tree: classes, geometry and hit testing, focus, and the message queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,16 @@ TEST_F(Win32Windows, OverlappingSiblingsFirstCreatedIsOnTop)
     const HWND later = RecordingWindow(frame, 50, 20, 100, 50);
     EXPECT_EQ(WindowFromPoint(POINT{160, 80}), child);
     EXPECT_EQ(WindowFromPoint(POINT{220, 80}), later);
+    // Z order is the order of creation: GW_HWNDNEXT walks down it, GW_HWNDPREV up, and each ends at the last sibling.
+    const struct {
+        HWND from;
+        UINT command;
+        HWND to;
+    } steps[] = {
+        {frame, GW_CHILD, child},      {child, GW_HWNDNEXT, later},    {later, GW_HWNDNEXT, nullptr},
+        {later, GW_HWNDPREV, child},   {child, GW_HWNDPREV, nullptr},  {grandchild, GW_HWNDPREV, nullptr},
+    };
+    for (const auto& step : steps) EXPECT_EQ(GetWindow(step.from, step.command), step.to) << step.command;
 }
 
 TEST_F(Win32Windows, CoordinatesMapThroughTheParentChain)
@@ -114,6 +126,34 @@ TEST_F(Win32Windows, ClassNamesAndRegistration)
     again.lpszClassName = L"win32usertestrecorder";
     EXPECT_EQ(RegisterClassW(&again), 0) << "names compare ignoring case";
     EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+// GetWindowTextW cuts the text to the buffer and terminates it; the length counts no terminator.
+TEST_F(Win32Windows, WindowTextIsCutToTheBufferAndItsLengthLeavesOutTheTerminator)
+{
+    SetWindowTextW(child, L"Verdigo");
+    EXPECT_EQ(GetWindowTextLengthW(child), 7);
+    EXPECT_EQ(GetWindowTextLengthW(nullptr), 0);
+    const struct {
+        int capacity;
+        int copied;
+        const wchar_t* text;   // nullptr: the buffer is left alone
+    } cases[] = {
+        {-1, 0, nullptr}, {0, 0, nullptr}, {1, 0, L""}, {4, 3, L"Ver"}, {7, 6, L"Verdig"}, {8, 7, L"Verdigo"},
+        {64, 7, L"Verdigo"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.capacity);
+        wchar_t buffer[64];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        EXPECT_EQ(GetWindowTextW(child, buffer, row.capacity), row.copied);
+        if (row.text) {
+            EXPECT_STREQ(buffer, row.text);
+        } else {
+            EXPECT_EQ(buffer[0], L'#');
+        }
+        EXPECT_EQ(buffer[row.copied + 1], L'#') << "nothing written past the terminator";
+    }
 }
 
 TEST_F(Win32Windows, FocusMovesWithKillAndSetFocusAndDiesWithItsWindow)

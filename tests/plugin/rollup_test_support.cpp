@@ -105,8 +105,8 @@ float RollupTest::SpinnerValue(int spinnerId)
 
 std::wstring RollupTest::Text(int id) const
 {
-    wchar_t text[128] = {};
-    GetDlgItemTextW(panel, id, text, 128);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(GetDlgItem(panel, id))) + 1, L'\0');
+    text.resize(GetDlgItemTextW(panel, id, &text[0], static_cast<int>(text.size())));
     return text;
 }
 
@@ -115,9 +115,11 @@ std::vector<std::wstring> RollupTest::Rows(int listId) const
     std::vector<std::wstring> rows;
     const int count = static_cast<int>(SendDlgItemMessageW(panel, listId, LB_GETCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
-        wchar_t text[128] = {};
-        SendDlgItemMessageW(panel, listId, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-        rows.emplace_back(text);
+        const LRESULT length = SendDlgItemMessageW(panel, listId, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendDlgItemMessageW(panel, listId, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(static_cast<size_t>(length));
+        rows.push_back(text);
     }
     return rows;
 }

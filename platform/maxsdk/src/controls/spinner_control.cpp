@@ -53,6 +53,7 @@ SpinnerState* StateOf(HWND spinner)
 // Three decimals at most, trailing zeros dropped but one kept: "100.0", "0.25".
 std::wstring Format(float value)
 {
+    // The longest float with three decimals, -340282346638528859811704183484516925440.000, takes 44 characters.
     wchar_t text[64];
     std::swprintf(text, 64, L"%.3f", static_cast<double>(value));
     std::wstring shown = text;

@@ -76,8 +76,10 @@ WINBASEAPI HWND GetParent(HWND window);
 // Whether `child` descends from `parent` through a chain of WS_CHILD windows.
 WINBASEAPI BOOL IsChild(HWND parent, HWND child);
 WINBASEAPI HWND GetDlgItem(HWND dialog, int id);
-// GW_CHILD: the first child in Z order; GW_HWNDNEXT: the next sibling below. NULL when there is none.
+// GW_CHILD: the first child in Z order; GW_HWNDNEXT: the next sibling below; GW_HWNDPREV: the one above. NULL when
+// there is none.
 #define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
 #define GW_CHILD 5
 WINBASEAPI HWND GetWindow(HWND window, UINT command);
 WINBASEAPI int GetDlgCtrlID(HWND window);

@@ -161,11 +161,13 @@ WINBASEAPI HWND GetWindow(HWND handle, UINT command)
     Window* window = FindWindowRecord(handle);
     if (!window) return nullptr;
     if (command == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
-    if (command != GW_HWNDNEXT) return nullptr;
+    if (command != GW_HWNDNEXT && command != GW_HWNDPREV) return nullptr;
     Window* parent = FindWindowRecord(window->parent);
     const std::vector<HWND>& siblings = parent ? parent->children : win32_user::TopLevelWindows();
     const auto found = std::find(siblings.begin(), siblings.end(), handle);
-    return found == siblings.end() || found + 1 == siblings.end() ? nullptr : *(found + 1);
+    if (found == siblings.end()) return nullptr;
+    if (command == GW_HWNDPREV) return found == siblings.begin() ? nullptr : *(found - 1);
+    return found + 1 == siblings.end() ? nullptr : *(found + 1);
 }
 
 WINBASEAPI int GetDlgCtrlID(HWND handle)
