@@ -138,6 +138,8 @@ TEST(ObjImport, RefusesWhatItCannotReadNamingTheFault)
         // The reader keeps corner counts in a byte; 256 and 259 corners would read as 0 and 3.
         {Polygon(kMostFaceCorners + 1), "a face of more than 255 corners"},
         {Polygon(kMostFaceCorners + 4), "a face of more than 255 corners"},
+        // The reader's atoi skips leading white space before an index too.
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 \v99999999999\n", "lies beyond the int range"},
     };
     for (const auto& row : cases) {
         const ObjText file(row.text);

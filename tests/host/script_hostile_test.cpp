@@ -89,7 +89,7 @@ protected:
         folder.Write("far-vertex.obj", "# far\nv 0 0 0\r\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n");
         folder.Write("past-float.obj", triangle + "v 0 0 -3.41e38\nf 1 2 4\n");
         folder.Write("long-digits.obj", triangle + "v 1" + std::string(2000000, '0') + " 0 0\nf 1 2 4\n");
-        for (const char* index : {"99999999999999999999", "2147483648", "-2147483649", "2147483647"}) {
+        for (const char* index : {"99999999999999999999", "2147483648", "-2147483649", "2147483647", "-2147483648"}) {
             folder.Write("index" + std::string(index) + ".obj", triangle + "f 1/1 2 " + index + "\n");
         }
         folder.Write("out/left-by-an-earlier-run.png", "old");
@@ -179,8 +179,11 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "add-obj: OBJ file @index2147483648.obj: line 4: face index 2147483648 lies beyond the int range"},
         {"add-obj O @index-2147483649.obj",
          "add-obj: OBJ file @index-2147483649.obj: line 4: face index -2147483649 lies beyond the int range"},
+        // The int range's ends pass the scan, and fail as indices of no vertex.
         {"add-obj O @index2147483647.obj",
          "add-obj: OBJ file @index2147483647.obj: shape \"\" names vertex 2147483647 of 3"},
+        {"add-obj O @index-2147483648.obj",
+         "add-obj: OBJ file @index-2147483648.obj: shape \"\" names vertex -2147483644 of 3"},
         {"add-obj O @folder", "add-obj: cannot read OBJ file @folder: it is a folder"},
         {"add-obj O /dev/zero", "add-obj: cannot read OBJ file /dev/zero: it is not a regular file"},
         {"add-obj O @missing.obj", "add-obj: cannot read OBJ file @missing.obj: No such file or directory"},
@@ -276,6 +279,19 @@ TEST_F(HostileScripts, ProcFilesAreReadToTheirEnd)
     run = RunScript("include \"/proc/self/environ\"", "env -i FIRST=1");
     EXPECT_EQ(run.err, "/proc/self/environ:1: expected a command name, got FIRST=1\n  included from " +
                            folder.Path("script.vds") + ":1\n");
+}
+
+// Terrain arguments at the ends of their ranges are taken, and a lattice far finer than the terrain still gives
+// finite vertices within the noise height (the box's corners each within 5 of the flat terrain's).
+TEST_F(HostileScripts, TerrainArgumentsAtTheirEndsAreTaken)
+{
+    const HostRun run = RunScript("add-terrain A segments=1 width=1e-45 length=3.4e38 noise-size=1e-45 noise-height=5\n"
+                                  "add-terrain B width-segments=4096 length-segments=1 noise-size=1e-38 noise-height=5\n"
+                                  "expect-bounds B local -50,-50,0 50,50,0 tolerance=5\n"
+                                  "add-terrain C segments=4096 width-segments=1 noise-size=1e-30 noise-height=5\n"
+                                  "expect-bounds C local -50,-50,0 50,50,0 tolerance=5\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectNoSanitizerReport(run);
 }
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)

@@ -81,6 +81,8 @@ TEST(Terrain, FarLatticeCoordinatesGiveFiniteHeights)
         }
         if (row.varies) EXPECT_GT(heights.size(), static_cast<size_t>(mesh.getNumVerts() / 2));
     }
+    // The noise repeats every 2^32 lattice points, the hash's own period: a wrap by any other amount breaks it.
+    EXPECT_EQ(TerrainNoise(3e9f, 0.5f, 9), TerrainNoise(3e9f - 4294967296.0f, 0.5f, 9));
     // Any finite point of the float range.
     for (const float far : {3.4e38f, -3.4e38f, 4294967296.0f, -2147483904.0f}) {
         const float lift = TerrainNoise(far, -far, 9);
