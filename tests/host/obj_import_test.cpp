@@ -112,6 +112,8 @@ TEST(ObjImport, SplitsPolygonsIntoTriangles)
         {Polygon(6), {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}},
         // Coordinates at the float range's ends, signed and relative indices, lines ending in CR LF and CR.
         {"v 0 0 0\r\nv 3.4e38 0 0\rv 0 -3.4e38 0\nf 1 +2 -1\n", {{0, 1, 2}}},
+        // The reader ends a line at a NUL byte: what follows it is no index.
+        {std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\0 99999999999\n", 45), {{0, 1, 2}}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
