@@ -26,13 +26,6 @@ void AddMeshNode(Session& session, const Command& command, Mesh mesh)
     AddSceneNode(session, command, new HostMeshObject(std::move(mesh)));
 }
 
-float Positive(const Command& command, const char* key, double fallback)
-{
-    const double value = command.NamedFloat(key, fallback);
-    if (!(value > 0.0)) throw script::ScriptError(command.name + ": " + key + " must be above 0");
-    return static_cast<float>(value);
-}
-
 void AddBox(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"size", "at", "color"});
@@ -45,14 +38,14 @@ void AddSphere(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "segments", "at", "color"});
     const int segments = c.NamedInt("segments", kDefaultRoundSegments, {kFewestSphereSegments, kMostPrimitiveSegments});
-    AddMeshNode(session, c, MakeSphereMesh(Positive(c, "radius", 5), segments));
+    AddMeshNode(session, c, MakeSphereMesh(PositiveNamed(c, "radius", 5), segments));
 }
 
 void AddCylinder(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"radius", "height", "sides", "at", "color"});
     const int sides = c.NamedInt("sides", kDefaultRoundSegments, {kFewestCylinderSides, kMostPrimitiveSegments});
-    AddMeshNode(session, c, MakeCylinderMesh(Positive(c, "radius", 5), Positive(c, "height", 10), sides));
+    AddMeshNode(session, c, MakeCylinderMesh(PositiveNamed(c, "radius", 5), PositiveNamed(c, "height", 10), sides));
 }
 
 void AddPlane(Session& session, const Command& c)
@@ -60,7 +53,7 @@ void AddPlane(Session& session, const Command& c)
     c.RejectUnknownNamed({"width", "length", "segments", "at", "color"});
     const int segments = c.NamedInt("segments", 1, {1, kMostPrimitiveSegments});
     AddMeshNode(session, c,
-                MakePlaneMesh(Positive(c, "width", 100), Positive(c, "length", 100), segments, segments));
+                MakePlaneMesh(PositiveNamed(c, "width", 100), PositiveNamed(c, "length", 100), segments, segments));
 }
 
 void AddPoint(Session& session, const Command& c)
@@ -118,11 +111,26 @@ void AddSceneNode(Session& session, const Command& command, Object* object)
         object->DeleteThis();
         throw script::ScriptError("a node named " + name + " exists already");
     }
-    HostNode* node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
+    HostNode* node = nullptr;
+    try {
+        node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
+    } catch (const NodeHandlesExhausted& error) {
+        throw script::ScriptError(command.name + ": " + error.what());
+    }
     Matrix3 tm(1);
     tm.SetTrans(ToPoint3(command.NamedPoint("at", {})));
     node->SetNodeTM(tm);
     node->SetWireColor(WireColorOf(command));
+}
+
+float PositiveNamed(const Command& command, const char* key, double fallback)
+{
+    // Checked as the float it becomes: a value too small for a float would be 0.
+    const auto value = static_cast<float>(command.NamedFloat(key, fallback));
+    if (!(value > 0.0f)) {
+        throw script::ScriptError(command.name + ": " + key + " must be above 0, got " + command.NamedText(key, ""));
+    }
+    return value;
 }
 
 DWORD WireColorOf(const Command& command)

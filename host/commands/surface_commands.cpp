@@ -1,7 +1,5 @@
 #include "commands/surface_commands.h"
 
-#include <stdexcept>
-
 #include "commands/object_commands.h"
 #include "commands/scene_commands.h"
 #include "commands/script_geometry.h"
@@ -18,25 +16,32 @@ using script::Command;
 
 const float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 
+// Named as written: segments=0 fails as "segments", not as the side it sets.
+int SegmentsNamed(const Command& command, const char* key, int fallback)
+{
+    const int value = command.NamedInt(key, fallback);
+    if (value < 1 || value > kMaxTerrainSegments) {
+        throw script::ScriptError(command.name + ": " + key + " must lie in [1, " +
+                                  std::to_string(kMaxTerrainSegments) + "], got " + command.NamedText(key, ""));
+    }
+    return value;
+}
+
 void AddTerrain(Session& session, const Command& command)
 {
     command.RequireArgCount(1);
     command.RejectUnknownNamed({"width", "length", "segments", "width-segments", "length-segments", "noise-height",
                                 "noise-size", "seed", "at", "color"});
     TerrainShape shape;
-    shape.width = static_cast<float>(command.NamedFloat("width", shape.width));
-    shape.length = static_cast<float>(command.NamedFloat("length", shape.length));
-    const int segments = command.NamedInt("segments", shape.widthSegments);
-    shape.widthSegments = command.NamedInt("width-segments", segments);
-    shape.lengthSegments = command.NamedInt("length-segments", segments);
+    shape.width = PositiveNamed(command, "width", shape.width);
+    shape.length = PositiveNamed(command, "length", shape.length);
+    const int segments = SegmentsNamed(command, "segments", shape.widthSegments);
+    shape.widthSegments = SegmentsNamed(command, "width-segments", segments);
+    shape.lengthSegments = SegmentsNamed(command, "length-segments", segments);
     shape.noiseHeight = static_cast<float>(command.NamedFloat("noise-height", shape.noiseHeight));
-    shape.noiseSize = static_cast<float>(command.NamedFloat("noise-size", shape.noiseSize));
+    shape.noiseSize = PositiveNamed(command, "noise-size", shape.noiseSize);
     shape.seed = static_cast<uint32_t>(command.NamedInt("seed", static_cast<int>(shape.seed)));
-    try {
-        AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(shape)));
-    } catch (const std::invalid_argument& error) {
-        throw script::ScriptError(command.name + ": " + error.what());
-    }
+    AddSceneNode(session, command, new HostMeshObject(BuildTerrainMesh(shape)));
 }
 
 void AddObj(Session& session, const Command& command)

@@ -104,7 +104,13 @@ INode* HostCore::GetINodeByHandle(ULONG handle)
 
 HostNode* HostCore::AddNode(const std::wstring& name, Object* object)
 {
-    const ULONG handle = nextHandle_++;
+    if (nextHandle_ > kLastNodeHandle) {
+        // Made and dropped at once, so the object is freed unless something else holds it.
+        HostNode(0, name).SetObject(object);
+        throw NodeHandlesExhausted("the scene has no free node handle: the last, " + std::to_string(kLastNodeHandle) +
+                                   ", is taken and handles are never reused");
+    }
+    const auto handle = static_cast<ULONG>(nextHandle_++);
     auto node = std::make_unique<HostNode>(handle, name);
     HostNode* raw = node.get();
     if (object) raw->SetObject(object);

@@ -1,8 +1,10 @@
 #pragma once
 // The headless host's core interface: the scene's nodes by handle, the current time, the host's windows and
 // viewports, the command panel and pick modes, message boxes, prompts, and redraws.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,22 @@
 #include "ui/pick_mode_driver.h"
 #include "viewport/viewport_set.h"
 
+// Handles run from 1 (0 is the scene root's) to the largest a ULONG holds. The counter is wider than a handle, so
+// that it can stand past the last one instead of wrapping back onto live handles.
+using HandleCounter = std::uint64_t;
+constexpr ULONG kLastNodeHandle = 0xFFFFFFFFu;
+
+// Every handle up to the last has been handed out in this session: a new node would have to reuse a live one.
+class NodeHandlesExhausted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A whole scene built aside (by the scene-file loader) before it replaces the open one.
 struct SceneContent {
     std::unique_ptr<HostNode> root;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes;
-    ULONG nextHandle = 1;
+    HandleCounter nextHandle = 1;
 };
 
 class HostCore : public IObjParam {
@@ -59,7 +72,8 @@ public:
     // benchmarks that drive objects directly leave the pictures alone.
     void SetViewportRedraw(bool on) { redrawViewports_ = on; }
 
-    // Adds a node under the root. Handles are never reused within a session.
+    // Adds a node under the root. Handles are never reused within a session: once the last is handed out, this
+    // throws NodeHandlesExhausted, and `object` goes as a deleted node's would (when nothing else references it).
     HostNode* AddNode(const std::wstring& name, Object* object);
     HostNode* FindNode(const std::wstring& name);
     // Removes the node; its object goes with it when nothing else references the object.
@@ -67,7 +81,8 @@ public:
     void DeleteAllNodes();
     const std::map<ULONG, std::unique_ptr<HostNode>>& Nodes() const { return nodes_; }
     HostNode* Root() { return root_.get(); }
-    ULONG NextHandle() const { return nextHandle_; }
+    // Past kLastNodeHandle once every handle is taken.
+    HandleCounter NextHandle() const { return nextHandle_; }
     // Deletes the open scene's nodes and takes over `content`; handles then continue after the larger of both.
     void ReplaceScene(SceneContent content);
 
@@ -82,7 +97,7 @@ private:
     verdigo::host::ViewportSet viewports_{windows_};
     verdigo::host::CommandPanel commandPanel_{*this, windows_};
     verdigo::host::PickModeDriver pickModes_{*this};
-    ULONG nextHandle_ = 1;
+    HandleCounter nextHandle_ = 1;
     std::unique_ptr<HostNode> root_;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes_;
 };

@@ -1,5 +1,6 @@
 #include "io/file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,11 +38,19 @@ std::string DescribeBytes(std::uintmax_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what)
+namespace {
+
+// The first read takes the size the system names (plus one byte, to meet the end at once); a file whose size it does
+// not name, as those under /proc, grows the buffer from here.
+const size_t kFirstReadBytes = 64 * 1024;
+
+template <typename Bytes>
+Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string& what)
 {
     const auto fail = [&](const std::string& reason) -> FileReadError {
         return FileReadError("cannot read " + what + " " + path + ": " + reason);
     };
+    const auto tooLarge = [&] { return fail("it holds more than " + DescribeBytes(limit)); };
     // Non-blocking, so that opening a pipe with no writer does not wait for one.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) throw fail(std::strerror(errno));
@@ -49,19 +58,38 @@ std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const s
     if (fstat(file.Get(), &info) != 0) throw fail(std::strerror(errno));
     if (S_ISDIR(info.st_mode)) throw fail("it is a folder");
     if (!S_ISREG(info.st_mode)) throw fail("it is not a regular file");
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > limit) throw fail("it holds more than " + DescribeBytes(limit));
-    std::string bytes(static_cast<size_t>(size), '\0');
+    const auto named = static_cast<std::uintmax_t>(info.st_size);
+    if (named > limit) throw tooLarge();
+    // Read to the end whatever the size said: one byte past the limit is enough to refuse the file.
+    const std::uintmax_t most = limit + 1;
+    Bytes bytes(static_cast<size_t>(std::min(std::max<std::uintmax_t>(named + 1, kFirstReadBytes), most)), 0);
     size_t done = 0;
-    while (done < bytes.size()) {
+    while (true) {
+        if (done == bytes.size()) {
+            if (done == most) break;
+            bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(2 * std::uintmax_t(done), most)));
+        }
         const ssize_t got = read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw fail(std::strerror(errno));
-        if (got == 0) break;   // cut short while we read: parse what is there
+        if (got == 0) break;
         done += static_cast<size_t>(got);
     }
+    if (done > limit) throw tooLarge();
     bytes.resize(done);
     return bytes;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what)
+{
+    return ReadWhole<std::string>(path, limit, what);
+}
+
+std::vector<uint8_t> ReadWholeFileBytes(const std::string& path, std::uintmax_t limit, const std::string& what)
+{
+    return ReadWhole<std::vector<uint8_t>>(path, limit, what);
 }
 
 } // namespace verdigo::host

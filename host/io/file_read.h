@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace verdigo::host {
 
@@ -13,9 +14,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws FileReadError "cannot read WHAT PATH: REASON" (no such file, a folder, not a regular file, more than
-// `limit` bytes, or the system's reason) before reading anything of a file it refuses.
+// Reads to the end of the file, whatever size the system names for it (files under /proc name 0). Throws
+// FileReadError "cannot read WHAT PATH: REASON" (no such file, a folder, not a regular file, more than `limit`
+// bytes, or the system's reason); a file named larger than the limit is refused unread.
 std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what);
+// The same as bytes, for binary formats.
+std::vector<uint8_t> ReadWholeFileBytes(const std::string& path, std::uintmax_t limit, const std::string& what);
 
 // A size limit as people read it: "16 MiB", "1 GiB".
 std::string DescribeBytes(std::uintmax_t bytes);

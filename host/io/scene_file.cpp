@@ -1,5 +1,6 @@
 #include "io/scene_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/node_tree.h"
@@ -104,13 +105,15 @@ public:
         scene.root = std::make_unique<HostNode>(kRootHandle, L"Scene Root");
         if (in_.OpenChunk() != IO_OK || in_.CurChunkID() != kSceneChunk) Fail("not a scene file");
         bool versionSeen = false;
+        // Whatever the file says, and wherever it says it, handles continue past every loaded node's.
+        HandleCounter namedNextHandle = 1;
         while (Open()) {
             switch (in_.CurChunkID()) {
             case kVersionChunk:
                 if (ReadU32() != kFormatVersion) Fail("unsupported format version");
                 versionSeen = true;
                 break;
-            case kNextHandleChunk: scene.nextHandle = ReadU32(); break;
+            case kNextHandleChunk: namedNextHandle = ReadU32(); break;
             case kNodeChunk: ReadNode(scene); break;
             default: break;
             }
@@ -119,6 +122,7 @@ public:
         in_.CloseChunk();
         if (!versionSeen) Fail("the format version is missing");
         if (in_.OpenChunk() != IO_END) Fail("bytes follow the scene");
+        scene.nextHandle = std::max(scene.nextHandle, namedNextHandle);
         return scene;
     }
 
@@ -207,7 +211,7 @@ private:
         node->SetObjectOffset(offset);
         node->SetWireColor(wireColor);
         parentNode->AttachChild(node.get());
-        scene.nextHandle = std::max<ULONG>(scene.nextHandle, handle + 1);
+        scene.nextHandle = std::max<HandleCounter>(scene.nextHandle, HandleCounter(handle) + 1);
         scene.nodes[handle] = std::move(node);
     }
 
@@ -247,8 +251,7 @@ private:
 std::vector<uint8_t> ReadSceneBytes(const std::string& path)
 {
     try {
-        const std::string text = ReadWholeFile(path, kMaxSceneFileBytes, "scene file");
-        return std::vector<uint8_t>(text.begin(), text.end());
+        return ReadWholeFileBytes(path, kMaxSceneFileBytes, "scene file");
     } catch (const FileReadError& error) {
         throw SceneFileError(error.what());
     }
@@ -261,7 +264,8 @@ void SaveScene(HostCore& core, const std::string& path)
     ChunkWriter out;
     out.BeginChunk(kSceneChunk);
     WriteU32(out, kVersionChunk, kFormatVersion);
-    WriteU32(out, kNextHandleChunk, core.NextHandle());
+    // Past the last handle, the last stands for "none left": the loader goes past the node that holds it anyway.
+    WriteU32(out, kNextHandleChunk, static_cast<uint32_t>(std::min<HandleCounter>(core.NextHandle(), kLastNodeHandle)));
     WriteNodeTree(out, core.Root());
     out.EndChunk();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

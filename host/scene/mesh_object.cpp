@@ -5,6 +5,7 @@
 #include <viewexp.h>
 
 #include "core/wire_color.h"
+#include "scene/finite_point.h"
 
 void HostMeshObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
 {
@@ -84,7 +85,10 @@ IOResult HostMeshObject::Load(ILoad* iload)
             const int count = ReadCount(iload, sizeof(Point3));
             if (count < 0) return IO_ERROR;
             mesh_.setNumVerts(count);
-            for (int v = 0; v < count; ++v) iload->Read(&mesh_.verts[v], sizeof(Point3), &read);
+            for (int v = 0; v < count; ++v) {
+                iload->Read(&mesh_.verts[v], sizeof(Point3), &read);
+                if (!verdigo::host::IsFinitePoint(mesh_.verts[v])) return IO_ERROR;
+            }
         } else if (iload->CurChunkID() == kFacesChunk) {
             const int count = ReadCount(iload, 3 * sizeof(DWORD));
             if (count < 0) return IO_ERROR;
@@ -92,14 +96,16 @@ IOResult HostMeshObject::Load(ILoad* iload)
             for (int f = 0; f < count; ++f) {
                 DWORD v[3] = {};
                 iload->Read(v, sizeof v, &read);
-                if (v[0] >= static_cast<DWORD>(mesh_.getNumVerts()) || v[1] >= static_cast<DWORD>(mesh_.getNumVerts()) ||
-                    v[2] >= static_cast<DWORD>(mesh_.getNumVerts())) {
-                    return IO_ERROR;
-                }
                 mesh_.faces[f].setVerts(v[0], v[1], v[2]);
             }
         }
         iload->CloseChunk();
+    }
+    // Checked against the vertices the mesh ends with: a vertex chunk may come again after the faces.
+    const auto vertexCount = static_cast<DWORD>(mesh_.getNumVerts());
+    for (int f = 0; f < mesh_.getNumFaces(); ++f) {
+        const DWORD* v = mesh_.faces[f].v;
+        if (v[0] >= vertexCount || v[1] >= vertexCount || v[2] >= vertexCount) return IO_ERROR;
     }
     mesh_.InvalidateGeomCache();
     return IO_OK;

@@ -17,7 +17,8 @@ public:
     // A new TriObject with a copy of the mesh: the caller deletes it.
     Object* ConvertToType(TimeValue t, Class_ID type) override;
     Mesh& GetMesh() { return mesh_; }
-    // Vertices and faces; a face naming a vertex the file does not hold fails the load.
+    // Vertices and faces; a face naming a vertex the mesh does not end with, or a vertex that is not finite, fails
+    // the load.
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
 

@@ -3,6 +3,8 @@
 #include <tiny_obj_loader.h>
 
 #include "io/file_read.h"
+#include "scene/finite_point.h"
+#include "scene/obj_lines.h"
 
 namespace verdigo::host {
 
@@ -58,6 +60,12 @@ Mesh ReadObjMesh(const std::string& path)
     } catch (const FileReadError& error) {
         throw ObjImportError(error.what());
     }
+    std::vector<int> vertexLines;
+    try {
+        vertexLines = ScanObjLines(text);
+    } catch (const ObjLineError& error) {
+        Fail(path, error.what());
+    }
     tinyobj::ObjReaderConfig config;
     config.triangulate = false;   // the reader's own triangulation takes quadratic time on large polygons
     config.vertex_color = false;
@@ -72,6 +80,11 @@ Mesh ReadObjMesh(const std::string& path)
     for (int v = 0; v < vertexCount; ++v) {
         const size_t i = static_cast<size_t>(v) * 3;
         mesh.verts[v] = Point3(positions[i], positions[i + 1], positions[i + 2]);
+        if (!IsFinitePoint(mesh.verts[v])) {
+            // The scan and the reader take the same lines for vertices, so every vertex has its line.
+            Fail(path, "line " + std::to_string(vertexLines.at(static_cast<size_t>(v))) + ": vertex " +
+                           std::to_string(v + 1) + " has a coordinate beyond the float range");
+        }
     }
 
     std::vector<DWORD> triangles;

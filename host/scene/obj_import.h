@@ -20,8 +20,8 @@ constexpr std::uintmax_t kMaxObjFileBytes = std::uintmax_t(256) << 20;
 constexpr int kMostFaceCorners = 255;
 
 // Throws ObjImportError for a missing or unreadable file, a face of more than kMostFaceCorners corners, a parse
-// error, a face naming a vertex the file does not have
-// (index 0 or past the end), or a file without faces.
+// error, a face naming a vertex the file does not have (index 0 or past the end) or an index beyond the int range,
+// a coordinate beyond the float range, or a file without faces.
 Mesh ReadObjMesh(const std::string& path);
 
 } // namespace verdigo::host

@@ -8,10 +8,32 @@ namespace verdigo::host {
 
 namespace {
 
-// A well-mixed 32-bit hash of a lattice point (the finaliser of MurmurHash3 over a simple combination).
-uint32_t LatticeHash(int32_t ix, int32_t iy, uint32_t seed)
+// The hash sees lattice indices modulo 2^32, so the noise repeats after that many cells. Taking whole periods off a
+// coordinate changes nothing, and keeps one far out (or on a very fine lattice) within what floats and ints hold.
+const double kLatticePeriod = 4294967296.0;
+
+double WrapToLatticePeriod(double x)
 {
-    uint32_t h = seed ^ (static_cast<uint32_t>(ix) * 0x9E3779B1u) ^ (static_cast<uint32_t>(iy) * 0x85EBCA77u);
+    return std::fmod(x, kLatticePeriod);
+}
+
+// The index of a lattice line given as a whole number, modulo the period.
+uint32_t LatticeIndex(float line)
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(WrapToLatticePeriod(line)));
+}
+
+// A position in lattice units. Worked out in double, so that a tiny lattice size cannot overflow it; rounded to
+// float only after the wrap (a float quotient rounded from double is the float quotient itself).
+float LatticeCoordinate(float position, float latticeSize)
+{
+    return static_cast<float>(WrapToLatticePeriod(static_cast<double>(position) / static_cast<double>(latticeSize)));
+}
+
+// A well-mixed 32-bit hash of a lattice point (the finaliser of MurmurHash3 over a simple combination).
+uint32_t LatticeHash(uint32_t ix, uint32_t iy, uint32_t seed)
+{
+    uint32_t h = seed ^ (ix * 0x9E3779B1u) ^ (iy * 0x85EBCA77u);
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
     h ^= h >> 13;
@@ -20,7 +42,7 @@ uint32_t LatticeHash(int32_t ix, int32_t iy, uint32_t seed)
     return h;
 }
 
-float LatticeValue(int32_t ix, int32_t iy, uint32_t seed)
+float LatticeValue(uint32_t ix, uint32_t iy, uint32_t seed)
 {
     return static_cast<float>(LatticeHash(ix, iy, seed) >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
@@ -46,12 +68,12 @@ float TerrainNoise(float x, float y, uint32_t seed)
 {
     const float fx = std::floor(x);
     const float fy = std::floor(y);
-    const auto ix = static_cast<int32_t>(fx);
-    const auto iy = static_cast<int32_t>(fy);
+    const uint32_t ix = LatticeIndex(fx);
+    const uint32_t iy = LatticeIndex(fy);
     const float sx = SmoothStep(x - fx);
     const float sy = SmoothStep(y - fy);
-    const float bottom = Lerp(LatticeValue(ix, iy, seed), LatticeValue(ix + 1, iy, seed), sx);
-    const float top = Lerp(LatticeValue(ix, iy + 1, seed), LatticeValue(ix + 1, iy + 1, seed), sx);
+    const float bottom = Lerp(LatticeValue(ix, iy, seed), LatticeValue(ix + 1u, iy, seed), sx);
+    const float top = Lerp(LatticeValue(ix, iy + 1u, seed), LatticeValue(ix + 1u, iy + 1u, seed), sx);
     return Lerp(bottom, top, sy);
 }
 
@@ -76,7 +98,8 @@ Mesh BuildTerrainMesh(const TerrainShape& shape)
             const float x = shape.width * (static_cast<float>(column) / static_cast<float>(shape.widthSegments) - 0.5f);
             const float z = shape.noiseHeight == 0.0f
                                 ? 0.0f
-                                : shape.noiseHeight * TerrainNoise(x / shape.noiseSize, y / shape.noiseSize, shape.seed);
+                                : shape.noiseHeight * TerrainNoise(LatticeCoordinate(x, shape.noiseSize),
+                                                                   LatticeCoordinate(y, shape.noiseSize), shape.seed);
             mesh.verts[row * columns + column] = Point3(x, y, z);
         }
     }

@@ -23,7 +23,7 @@ constexpr int kMaxTerrainSegments = 4096;
 // outside [1, kMaxTerrainSegments], a size that is not positive and finite, or a noise size that is not.
 Mesh BuildTerrainMesh(const TerrainShape& shape);
 
-// The noise lift in [-1, 1] at (x, y) in lattice units; smooth, and a pure function of its arguments.
+// The noise lift in [-1, 1] at finite (x, y) in lattice units; smooth, and a pure function of its arguments.
 float TerrainNoise(float x, float y, uint32_t seed);
 
 } // namespace verdigo::host

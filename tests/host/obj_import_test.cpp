@@ -110,6 +110,10 @@ TEST(ObjImport, SplitsPolygonsIntoTriangles)
         {"v 0 0 0\nv 4 0 0\nv 1 1 0\nv 0 4 0\nf 1 2 3 4\n", {{0, 1, 2}, {0, 2, 3}}},
         {"v 0 0 0\nv 1 0 0\nv 4 4 0\nv 0 1 0\nf 1 2 3 4\n", {{0, 1, 3}, {1, 2, 3}}},
         {Polygon(6), {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}},
+        // Coordinates at the float range's ends, signed and relative indices, lines ending in CR LF and CR.
+        {"v 0 0 0\r\nv 3.4e38 0 0\rv 0 -3.4e38 0\nf 1 +2 -1\n", {{0, 1, 2}}},
+        // The reader ends a line at a NUL byte: what follows it is no index.
+        {std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\0 99999999999\n", 45), {{0, 1, 2}}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
@@ -136,6 +140,8 @@ TEST(ObjImport, RefusesWhatItCannotReadNamingTheFault)
         // The reader keeps corner counts in a byte; 256 and 259 corners would read as 0 and 3.
         {Polygon(kMostFaceCorners + 1), "a face of more than 255 corners"},
         {Polygon(kMostFaceCorners + 4), "a face of more than 255 corners"},
+        // The reader's atoi skips leading white space before an index too.
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 \v99999999999\n", "lies beyond the int range"},
     };
     for (const auto& row : cases) {
         const ObjText file(row.text);

@@ -4,11 +4,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <set>
 
 #include "io/chunk_stream.h"
 #include "scene/mesh_object.h"
 #include "scene/object_classes.h"
 #include "scene/primitives.h"
+#include "crafted_scene.h"
 #include "script_test_folder.h"
 
 namespace verdigo::host {
@@ -141,33 +144,19 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
 std::vector<uint8_t> SceneOfOneNode(int objects, int classes)
 {
     HostHelperObject helper;
-    const uint32_t classWords[3] = {static_cast<uint32_t>(helper.SuperClassID()),
-                                    static_cast<uint32_t>(helper.ClassID().PartA()),
-                                    static_cast<uint32_t>(helper.ClassID().PartB())};
-    const uint32_t version = 1;
-    const uint32_t handle = 5;
-    ChunkWriter out;
-    ULONG written = 0;
-    out.BeginChunk(0x5644);
-    out.BeginChunk(0x0001);
-    out.Write(&version, sizeof version, &written);
-    out.EndChunk();
-    out.BeginChunk(0x0010);
-    out.BeginChunk(0x0011);
-    out.Write(&handle, sizeof handle, &written);
-    out.EndChunk();
+    const std::vector<uint32_t> classWords = {static_cast<uint32_t>(helper.SuperClassID()),
+                                              static_cast<uint32_t>(helper.ClassID().PartA()),
+                                              static_cast<uint32_t>(helper.ClassID().PartB())};
+    CraftedScene scene;
+    scene.Begin(CraftedScene::kNode);
+    scene.U32(CraftedScene::kHandle, 5);
     for (int o = 0; o < objects; ++o) {
-        out.BeginChunk(0x0020);
-        for (int c = 0; c < classes; ++c) {
-            out.BeginChunk(0x0021);
-            out.Write(classWords, sizeof classWords, &written);
-            out.EndChunk();
-        }
-        out.EndChunk();
+        scene.Begin(CraftedScene::kObject);
+        for (int c = 0; c < classes; ++c) scene.Words(CraftedScene::kClass, classWords);
+        scene.End();
     }
-    out.EndChunk();
-    out.EndChunk();
-    return out.TakeBytes();
+    scene.End();
+    return scene.Finish();
 }
 
 // A second object in a node, or a second class in an object, used to delete the first object while the post-load
@@ -189,6 +178,145 @@ TEST_F(SceneFile, NodeWithASecondObjectOrClassFails)
         } else {
             EXPECT_THROW(LoadScene(core, path, factory), SceneFileError);
         }
+    }
+}
+
+// Nodes of the given handles under the root, with a next-handle chunk of `namedNext` before or after them.
+std::vector<uint8_t> SceneOfHandles(const std::vector<uint32_t>& handles, uint32_t namedNext, bool nextFirst)
+{
+    CraftedScene scene;
+    if (nextFirst) scene.U32(CraftedScene::kNextHandle, namedNext);
+    for (const uint32_t handle : handles) {
+        scene.Begin(CraftedScene::kNode);
+        scene.U32(CraftedScene::kHandle, handle);
+        scene.End();
+    }
+    if (!nextFirst) scene.U32(CraftedScene::kNextHandle, namedNext);
+    return scene.Finish();
+}
+
+std::set<ULONG> HandlesOf(const HostCore& core)
+{
+    std::set<ULONG> handles;
+    for (const auto& [handle, node] : core.Nodes()) handles.insert(handle);
+    return handles;
+}
+
+TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
+{
+    const uint32_t last = kLastNodeHandle;
+    const struct {
+        std::vector<uint32_t> handles;
+        uint32_t namedNext;
+        bool nextFirst;
+        HandleCounter next;
+    } cases[] = {
+        {{1, 2, 3}, 1, false, 4},
+        {{1, 2, 3}, 1, true, 4},
+        {{3, 1, 2}, 3, false, 4},
+        {{5}, 5, false, 6},
+        {{5}, 6, false, 6},
+        {{5}, 7, true, 7},
+        {{5}, 0, false, 6},
+        {{last - 1}, 2, false, last},
+        {{last}, 1, false, HandleCounter(last) + 1},
+        {{5}, last, false, last},
+    };
+    ScriptTestFolder folder;
+    const std::string path = folder.Path("handles.vsc");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "first handle " << row.handles[0] << ", named next " << row.namedNext
+                                        << (row.nextFirst ? " first" : " last"));
+        std::set<ULONG> live(row.handles.begin(), row.handles.end());
+        HandleCounter next = 0;
+        {
+            HostCore core;   // each row's own: the counter never goes back within a session
+            WriteFile(path, SceneOfHandles(row.handles, row.namedNext, row.nextFirst));
+            LoadScene(core, path, SceneObjectFactory(nullptr));
+            EXPECT_EQ(core.NextHandle(), row.next);
+            // Nodes go in until the handles run out; none takes a live handle or the root's.
+            for (HandleCounter expected = row.next; expected <= std::min<HandleCounter>(row.next + 1, last); ++expected) {
+                const ULONG handle = core.AddNode(L"New", nullptr)->GetHandle();
+                EXPECT_EQ(handle, expected);
+                EXPECT_TRUE(live.insert(handle).second) << handle << " was live";
+            }
+            if (row.next + 1 >= last) {
+                EXPECT_THROW(core.AddNode(L"Refused", new HostHelperObject()), NodeHandlesExhausted);
+                EXPECT_EQ(core.FindNode(L"Refused"), nullptr);
+            }
+            next = core.NextHandle();
+            SaveScene(core, path);
+        }
+        // What is saved loads again with the same handles, and handles go on after them.
+        HostCore reloaded;
+        LoadScene(reloaded, path, SceneObjectFactory(nullptr));
+        EXPECT_EQ(HandlesOf(reloaded), live);
+        EXPECT_EQ(reloaded.NextHandle(), next);
+    }
+}
+
+// A mesh's chunks as a loader meets them: vertex chunks of the given points and face chunks of the given corners.
+struct MeshChunk {
+    std::vector<Point3> verts;
+    std::vector<DWORD> corners;   // used when `verts` is empty
+};
+
+std::vector<uint8_t> MeshChunks(const std::vector<MeshChunk>& chunks)
+{
+    ChunkWriter out;
+    ULONG written = 0;
+    for (const MeshChunk& chunk : chunks) {
+        const bool verts = !chunk.verts.empty();
+        const auto count = static_cast<uint32_t>(verts ? chunk.verts.size() : chunk.corners.size() / 3);
+        out.BeginChunk(verts ? 0x0100 : 0x0110);
+        out.Write(&count, sizeof count, &written);
+        if (verts) out.Write(chunk.verts.data(), static_cast<ULONG>(count * sizeof(Point3)), &written);
+        if (!verts) out.Write(chunk.corners.data(), static_cast<ULONG>(count * 3 * sizeof(DWORD)), &written);
+        out.EndChunk();
+    }
+    return out.TakeBytes();
+}
+
+// Faces are checked against the vertices the mesh ends with (a vertex chunk may come again after them), and every
+// vertex is finite, so that what loads also saves a file that loads.
+TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
+{
+    const std::vector<Point3> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Point3> two = {{0, 0, 0}, {1, 0, 0}};
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        std::vector<MeshChunk> chunks;
+        bool loads;
+    } cases[] = {
+        {"faces on three vertices", {{three, {}}, {{}, {0, 1, 2}}}, true},
+        {"a face naming the fourth of three", {{three, {}}, {{}, {0, 1, 3}}}, false},
+        {"fewer vertices after the faces", {{three, {}}, {{}, {0, 1, 2}}, {two, {}}}, false},
+        {"more vertices after the faces", {{two, {}}, {{}, {0, 1, 2}}, {three, {}}}, true},
+        {"the largest float", {{{{largest, -largest, 0}, {1, 0, 0}, {0, 1, 0}}, {}}}, true},
+        {"an infinite vertex", {{{{0, 0, 0}, {INFINITY, 0, 0}, {0, 1, 0}}, {}}}, false},
+        {"a NaN vertex", {{{{0, 0, 0}, {1, 0, 0}, {0, 0, NAN}}, {}}}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChunkReader reader(MeshChunks(row.chunks));
+        HostMeshObject mesh;
+        EXPECT_EQ(mesh.Load(&reader), row.loads ? IO_OK : IO_ERROR);
+    }
+}
+
+// A crafted scene whose mesh holds a NaN vertex is refused whole, with a reason.
+TEST_F(SceneFile, AMeshWithANaNVertexIsRefused)
+{
+    Mesh mesh = MakeBoxMesh(1, 1, 1);
+    mesh.verts[3].y = NAN;
+    core.AddNode(L"Damaged", new HostMeshObject(mesh));
+    SaveScene(core, path);
+    try {
+        LoadScene(core, path, factory);
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneFileError& error) {
+        EXPECT_STREQ(error.what(), "an object's data is damaged");
     }
 }
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "io/chunk_stream.h"
 #include "io/scene_file.h"
+#include "scene/obj_import.h"
 #include "script/script_runner.h"
+#include "crafted_scene.h"
 #include "host_process.h"
 #include "script_test_folder.h"
 
@@ -36,32 +37,23 @@ void ExpectNoSanitizerReport(const HostRun& run)
 // under N1.
 enum class Tree { Chain, Flat, UnderFirst };
 
-// `count` nodes N1, N2, ... in the given tree.
-void WriteSceneOfNodes(const std::string& path, uint32_t count, Tree tree)
+// `count` nodes N1, N2, ... in the given tree; with another first handle, the nodes are named by their handles.
+void WriteSceneOfNodes(const std::string& path, uint32_t count, Tree tree, uint32_t firstHandle = 1)
 {
-    verdigo::host::ChunkWriter out;
-    ULONG written = 0;
-    const auto u32 = [&](WORD id, uint32_t value) {
-        out.BeginChunk(id);
-        out.Write(&value, sizeof value, &written);
-        out.EndChunk();
-    };
-    out.BeginChunk(0x5644);
-    u32(0x0001, 1);
-    for (uint32_t handle = 1; handle <= count; ++handle) {
-        out.BeginChunk(0x0010);
-        u32(0x0011, handle);
-        u32(0x0012, tree == Tree::Chain ? handle - 1 : tree == Tree::UnderFirst && handle > 1 ? 1 : 0);
+    CraftedScene scene;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t handle = firstHandle + k;
+        scene.Begin(CraftedScene::kNode);
+        scene.U32(CraftedScene::kHandle, handle);
+        scene.U32(CraftedScene::kParent,
+                  k == 0 ? 0 : tree == Tree::Chain ? handle - 1 : tree == Tree::UnderFirst ? firstHandle : 0);
         const std::string name = "N" + std::to_string(handle);
-        const std::vector<uint32_t> characters(name.begin(), name.end());
-        out.BeginChunk(0x0013);
-        out.Write(characters.data(), static_cast<ULONG>(characters.size() * sizeof(uint32_t)), &written);
-        out.EndChunk();
-        out.EndChunk();
+        scene.Words(CraftedScene::kName, std::vector<uint32_t>(name.begin(), name.end()));
+        scene.End();
     }
-    out.EndChunk();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.Bytes().data()),
-                                                static_cast<std::streamsize>(out.Bytes().size()));
+    const std::vector<uint8_t> bytes = scene.Finish();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 // One polygon of `corners` corners on the unit circle.
@@ -82,8 +74,25 @@ protected:
         folder.Write("huge-face.obj", PolygonObj(200000));
         WriteSceneOfNodes(folder.Path("deep.vsc"), kLargeScene, Tree::Chain);
         WriteSceneOfNodes(folder.Path("wide.vsc"), kLargeScene, Tree::Flat);
+        WriteSceneOfNodes(folder.Path("last-handle.vsc"), 1, Tree::Flat, kLastNodeHandle);
+        WriteSceneOfNodes(folder.Path("next-to-last-handle.vsc"), 1, Tree::Flat, kLastNodeHandle - 1);
         fs::resize_file(folder.Write("oversized.vsc", ""), verdigo::host::kMaxSceneFileBytes + 1);
         fs::resize_file(folder.Write("oversized.vds", ""), verdigo::script::ScriptRunner::kMaxScriptBytes + 1);
+        fs::resize_file(folder.Write("oversized.obj", ""), verdigo::host::kMaxObjFileBytes + 1);
+        // Files of exactly a limit are read whole, and fail for what they hold. Sparse: nothing is written.
+        fs::resize_file(folder.Write("limit.vds", "add-terrain T segments=0\n#"),
+                        verdigo::script::ScriptRunner::kMaxScriptBytes);
+        fs::resize_file(folder.Write("limit.vsc", ""), verdigo::host::kMaxSceneFileBytes);
+        fs::resize_file(folder.Write("limit.obj", ""), verdigo::host::kMaxObjFileBytes);
+        folder.Write("linus.txt", "Linus\n");
+        // Coordinates and indices the OBJ reader would take as inf or wrap; lines end in CR LF, CR and LF.
+        const std::string triangle = "v 0 0 0\r\nv 1 0 0\rv 0 1 0\n";
+        folder.Write("far-vertex.obj", "# far\nv 0 0 0\r\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n");
+        folder.Write("past-float.obj", triangle + "v 0 0 -3.41e38\nf 1 2 4\n");
+        folder.Write("long-digits.obj", triangle + "v 1" + std::string(2000000, '0') + " 0 0\nf 1 2 4\n");
+        for (const char* index : {"99999999999999999999", "2147483648", "-2147483649", "2147483647", "-2147483648"}) {
+            folder.Write("index" + std::string(index) + ".obj", triangle + "f 1/1 2 " + index + "\n");
+        }
         folder.Write("out/left-by-an-earlier-run.png", "old");
         mkfifo(folder.Path("pipe").c_str(), 0600);   // no writer ever: opening it to read must not wait for one
         // Seven files, each including the next ten times: a million include lines, refused before any runs.
@@ -133,7 +142,15 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "add-cylinder: argument sides=: expected an integer from 3 to 1024, got 100000"},
         {"viewport V width=100000 height=100000",
          "viewport: argument width=: expected an integer from 1 to 4096, got 100000"},
-        {"add-terrain T segments=100000", "add-terrain: width segments must lie in [1, 4096]"},
+        // Range errors name the argument as written.
+        {"add-terrain T segments=100000", "add-terrain: segments must lie in [1, 4096], got 100000"},
+        {"add-terrain T segments=0", "add-terrain: segments must lie in [1, 4096], got 0"},
+        {"add-terrain T width-segments=4097", "add-terrain: width-segments must lie in [1, 4096], got 4097"},
+        {"add-terrain T segments=2 length-segments=0", "add-terrain: length-segments must lie in [1, 4096], got 0"},
+        {"add-terrain T width=0", "add-terrain: width must be above 0, got 0"},
+        {"add-terrain T length=-1", "add-terrain: length must be above 0, got -1"},
+        {"add-terrain T noise-size=1e-46", "add-terrain: noise-size must be above 0, got 1e-46"},
+        {"add-sphere S radius=0", "add-sphere: radius must be above 0, got 0"},
         {"create-object S\nselect S\nrollup-spin 1020 up drag=2000000000",
          "rollup-spin: argument drag=: expected an integer from -4096 to 4096, got 2000000000"},
         {"create-object S\nselect S\nrollup-select sources 99999999999",
@@ -153,6 +170,11 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"create-object S\nset S brushRadius 1e300",
          "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
         {"add-box B size=1e39,1,1", "add-box: argument size=: expected a point x,y,z, got \"1e39,1,1\""},
+        // Node handles run out rather than wrap onto live nodes.
+        {"load @last-handle.vsc\nadd-box B",
+         "add-box: the scene has no free node handle: the last, 4294967295, is taken and handles are never reused"},
+        {"load @next-to-last-handle.vsc\nadd-point P\ncreate-object S",
+         "the scene has no free node handle: the last, 4294967295, is taken and handles are never reused"},
         // A check with nothing to check.
         {"create-object S\nexpect-rendered-transforms S", "expect-rendered-transforms: there is no render to check"},
         // Files that are no scripts, scenes or meshes.
@@ -169,11 +191,42 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"load @oversized.vsc", "load: cannot read scene file @oversized.vsc: it holds more than 1 GiB"},
         {"add-obj O @huge-face.obj",
          "add-obj: OBJ file @huge-face.obj: shape \"\" has a face of more than 255 corners"},
+        {"add-obj O @far-vertex.obj",
+         "add-obj: OBJ file @far-vertex.obj: line 3: vertex 2 has a coordinate beyond the float range"},
+        {"add-obj O @past-float.obj",
+         "add-obj: OBJ file @past-float.obj: line 4: vertex 4 has a coordinate beyond the float range"},
+        {"add-obj O @long-digits.obj",
+         "add-obj: OBJ file @long-digits.obj: line 4: vertex 4 has a coordinate beyond the float range"},
+        {"add-obj O @index99999999999999999999.obj",
+         "add-obj: OBJ file @index99999999999999999999.obj: line 4: face index 99999999999999999999 lies beyond the "
+         "int range"},
+        {"add-obj O @index2147483648.obj",
+         "add-obj: OBJ file @index2147483648.obj: line 4: face index 2147483648 lies beyond the int range"},
+        {"add-obj O @index-2147483649.obj",
+         "add-obj: OBJ file @index-2147483649.obj: line 4: face index -2147483649 lies beyond the int range"},
+        // The int range's ends pass the scan, and fail as indices of no vertex.
+        {"add-obj O @index2147483647.obj",
+         "add-obj: OBJ file @index2147483647.obj: shape \"\" names vertex 2147483647 of 3"},
+        {"add-obj O @index-2147483648.obj",
+         "add-obj: OBJ file @index-2147483648.obj: shape \"\" names vertex -2147483644 of 3"},
         {"add-obj O @folder", "add-obj: cannot read OBJ file @folder: it is a folder"},
         {"add-obj O /dev/zero", "add-obj: cannot read OBJ file /dev/zero: it is not a regular file"},
         {"add-obj O @missing.obj", "add-obj: cannot read OBJ file @missing.obj: No such file or directory"},
         {"expect-same-file /dev/zero /dev/zero",
          "expect-same-file: cannot read file /dev/zero: it is not a regular file"},
+        // Files whose size the system names as 0 are read to their end.
+        {"expect-same-file /proc/sys/kernel/ostype @linus.txt",
+         "/proc/sys/kernel/ostype (6 bytes) and @linus.txt (6 bytes) differ from byte 4"},
+        {"include \"/proc/sys/kernel/ostype\"", "unknown command Linux (nearest known: focus)"},
+        // Each size limit: a file of exactly the limit is read, one byte more is refused unread.
+        {"include \"@limit.vds\"", "add-terrain: segments must lie in [1, 4096], got 0"},
+        {"load @limit.vsc", "load: not a scene file"},
+        {"add-obj O @limit.obj", "add-obj: OBJ file @limit.obj: no faces"},
+        {"add-obj O @oversized.obj", "add-obj: cannot read OBJ file @oversized.obj: it holds more than 256 MiB"},
+        {"expect-same-file @limit.vsc @linus.txt",
+         "@limit.vsc (1073741824 bytes) and @linus.txt (6 bytes) differ from byte 0"},
+        {"expect-same-file @oversized.vsc @linus.txt",
+         "expect-same-file: cannot read file @oversized.vsc: it holds more than 1 GiB"},
         // Files outside the output folder, for every command that writes.
         {"add-box B\nsave ../escaped.vsc",
          "save: ../escaped.vsc leads out of the output folder; name a file inside it"},
@@ -295,6 +348,32 @@ TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "start\n");
     EXPECT_TRUE(std::regex_match(run.err, std::regex(".*script\\.vds:[234]: viewport: out of memory\n"))) << run.err;
+}
+
+// The host's own environment block, which the system sizes as 0, is read to its end, also past the reader's first
+// read (64 KiB), where it grows its buffer.
+TEST_F(HostileScripts, ProcFilesAreReadToTheirEnd)
+{
+    const std::string longValue(100000, 'x');
+    folder.Write("environ", "LONG=" + longValue + '\0' + "LAST=1" + '\0');
+    HostRun run = RunScript("expect-same-file /proc/self/environ @environ", "env -i LONG=" + longValue + " LAST=1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = RunScript("include \"/proc/self/environ\"", "env -i FIRST=1");
+    EXPECT_EQ(run.err, "/proc/self/environ:1: expected a command name, got FIRST=1\n  included from " +
+                           folder.Path("script.vds") + ":1\n");
+}
+
+// Terrain arguments at the ends of their ranges are taken, and a lattice far finer than the terrain still gives
+// finite vertices within the noise height (the box's corners each within 5 of the flat terrain's).
+TEST_F(HostileScripts, TerrainArgumentsAtTheirEndsAreTaken)
+{
+    const HostRun run = RunScript("add-terrain A segments=1 width=1e-45 length=3.4e38 noise-size=1e-45 noise-height=5\n"
+                                  "add-terrain B width-segments=4096 length-segments=1 noise-size=1e-38 noise-height=5\n"
+                                  "expect-bounds B local -50,-50,0 50,50,0 tolerance=5\n"
+                                  "add-terrain C segments=4096 width-segments=1 noise-size=1e-30 noise-height=5\n"
+                                  "expect-bounds C local -50,-50,0 50,50,0 tolerance=5\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectNoSanitizerReport(run);
 }
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "scene/terrain.h"
@@ -45,6 +47,46 @@ TEST(Terrain, NoiseIsContinuousAcrossLatticeCells)
 {
     for (float x = -3.0f; x <= 3.0f; x += 1.0f) {
         EXPECT_NEAR(TerrainNoise(x - 1e-4f, 0.5f, 3), TerrainNoise(x + 1e-4f, 0.5f, 3), 1e-3f) << "x = " << x;
+    }
+}
+
+// A lattice far finer than the terrain, or a terrain far wider than the lattice, puts vertices beyond the float and
+// int ranges in lattice units: the heights there are still finite and within the noise height. Within the noise's
+// period of 2^32 cells they still vary; beyond it the vertices lie on whole periods and share one height.
+TEST(Terrain, FarLatticeCoordinatesGiveFiniteHeights)
+{
+    const struct {
+        float width;
+        float noiseSize;
+        bool varies;
+    } cases[] = {
+        {100, 1e-38f, false},   // 5e39 cells out: beyond the float range
+        {100, 1e-30f, false},   // 5e31 cells out: beyond the int range
+        {100, 1e-45f, false},   // the smallest float
+        {3.4e38f, 1, false},
+        {100, 2e-8f, true},   // 2.5e9 cells out: beyond int32, within the period
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << row.width << ", noise size " << row.noiseSize);
+        TerrainShape shape;
+        shape.width = row.width;
+        shape.noiseSize = row.noiseSize;
+        shape.noiseHeight = 5;
+        const Mesh mesh = BuildTerrainMesh(shape);
+        std::set<float> heights;
+        for (int v = 0; v < mesh.getNumVerts(); ++v) {
+            ASSERT_TRUE(std::isfinite(mesh.verts[v].x) && std::isfinite(mesh.verts[v].y)) << "vertex " << v;
+            ASSERT_LE(std::fabs(mesh.verts[v].z), 5.0f) << "vertex " << v;
+            heights.insert(mesh.verts[v].z);
+        }
+        if (row.varies) EXPECT_GT(heights.size(), static_cast<size_t>(mesh.getNumVerts() / 2));
+    }
+    // The noise repeats every 2^32 lattice points, the hash's own period: a wrap by any other amount breaks it.
+    EXPECT_EQ(TerrainNoise(3e9f, 0.5f, 9), TerrainNoise(3e9f - 4294967296.0f, 0.5f, 9));
+    // Any finite point of the float range.
+    for (const float far : {3.4e38f, -3.4e38f, 4294967296.0f, -2147483904.0f}) {
+        const float lift = TerrainNoise(far, -far, 9);
+        EXPECT_TRUE(lift >= -1.0f && lift <= 1.0f) << far << ": " << lift;
     }
 }
 
