@@ -83,7 +83,9 @@ TEST_F(Creation, FirstClickPlacesDragSizesSecondClickEnds)
         EXPECT_EQ(mat.GetTrans(), step.trans);
         EXPECT_EQ(mat.GetIdentFlags() & POS_IDENT, 0u);
         EXPECT_EQ(viewport.lastSnapFlags, static_cast<DWORD>(SNAP_IN_PLANE));
-        if (step.helperSize >= 0) EXPECT_FLOAT_EQ(HelperSize(), step.helperSize);
+        if (step.helperSize >= 0) {
+            EXPECT_FLOAT_EQ(HelperSize(), step.helperSize);
+        }
     }
 }
 

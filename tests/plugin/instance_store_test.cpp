@@ -73,7 +73,9 @@ TEST_F(InstanceStore, DirtyBoundsAreRestartedOnlyByTheFirstInstance)
         object->instanceBounds = Box3(Point3(-1000, -1000, -1000), Point3(1000, 1000, 1000));
         object->AddInstance(InstanceAt(Point3(1, 1, 1)));
         EXPECT_EQ(object->boundsDirty, c.dirtyAfter) << c.existing;
-        if (!c.dirtyAfter) EXPECT_EQ(object->instanceBounds.pmax, Point3(2.2f, 2.2f, 2.2f));
+        if (!c.dirtyAfter) {
+            EXPECT_EQ(object->instanceBounds.pmax, Point3(2.2f, 2.2f, 2.2f));
+        }
     }
 }
 
