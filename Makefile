@@ -1,46 +1,59 @@
 # The README's two commands: `make demo` (the main job) and `make test` (build and pass every test).
+# Each target first installs the Debian packages it needs that are missing (as root; otherwise it prints the
+# command that does and stops): .ci/packages lists them.
 JOBS ?= $(shell nproc)
 OUT ?= out/demo
+# ON in CI: a compiler warning fails the build.
+WERROR ?= OFF
+CONFIGURE = cmake -DVERDIGO_WERROR=$(WERROR)
+INSTALL_PACKAGES = .ci/install-packages
 
 .PHONY: demo test soak release windows windows-check bench fuzz tsan clean
 
 # The release build: everything (`make release`), or only the targets a command runs (`--target ...`).
-RELEASE_BUILD = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/release -j $(JOBS)
+RELEASE_BUILD = $(CONFIGURE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/release -j $(JOBS)
 # The host, the module and the platform libraries they link: all the demo runs.
 DEMO_TARGETS := verdigo-host VerdigoTool
 BENCH_TARGETS := $(patsubst bench/%.cpp,bench_%,$(wildcard bench/*.cpp))
 
 release:
+	$(INSTALL_PACKAGES) build
 	$(RELEASE_BUILD)
 
 demo:
+	$(INSTALL_PACKAGES) build
 	$(RELEASE_BUILD) --target $(DEMO_TARGETS)
 	build/release/bin/verdigo-host demo --out $(OUT)
 
 test:
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
+	$(INSTALL_PACKAGES) build
+	$(CONFIGURE) -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
 # A long session in the sanitized build: about 100000 instances painted through the rollup and the mouse, erased,
 # repainted, saved and reloaded, rendered; LeakSanitizer on, any sanitizer report fails it.
 soak:
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
+	$(INSTALL_PACKAGES) build
+	$(CONFIGURE) -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS) --target verdigo-host VerdigoTool
 	tests/soak/run_soak.sh build/test/bin/verdigo-host build/soak
 
 bench:
+	$(INSTALL_PACKAGES) build
 	$(RELEASE_BUILD) --target $(BENCH_TARGETS)
 	@for b in $(BENCH_TARGETS); do build/release/bin/$$b || exit 1; done
 
 windows:
-	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(INSTALL_PACKAGES) windows
+	$(CONFIGURE) -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/windows -j $(JOBS)
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS from its checked-in seeds; new inputs land in build/fuzz/corpus.
 FUZZ_SECONDS ?= 60
 fuzz:
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_FUZZ=ON >/dev/null
+	$(INSTALL_PACKAGES) build fuzz
+	CC=clang CXX=clang++ $(CONFIGURE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_FUZZ=ON >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	@for source in fuzz/*.cpp; do \
 	  name=$$(basename $$source .cpp); mkdir -p build/fuzz/corpus/$$name; \
@@ -54,12 +67,14 @@ fuzz:
 # The tests that run several threads, under ThreadSanitizer (its own build: it cannot share one with ASan).
 TSAN_TESTS ?= ^((DebugLog|RenderThreads|RenderThreadsScene|Win32CriticalSection|Win32Interlocked|Win32Thread)\.|ParticleTest\.EachThreadGetsItsOwnValues$$)
 tsan:
-	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
+	$(INSTALL_PACKAGES) build
+	$(CONFIGURE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
 	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # Loads the Windows module under Wine (package wine64) and checks it from a Windows test program.
 windows-check: windows
+	$(INSTALL_PACKAGES) windows-check
 	tests/windows/run_wine_smoke.sh
 
 clean:

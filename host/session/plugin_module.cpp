@@ -1,5 +1,7 @@
 #include "session/plugin_module.h"
 
+#include <win32_host.h>
+
 #include <stdexcept>
 
 namespace verdigo::host {
@@ -11,15 +13,15 @@ Function Export(HMODULE module, const char* name, const std::string& path)
 {
     FARPROC address = GetProcAddress(module, name);
     if (!address) throw std::runtime_error("module " + path + " does not export " + name);
-    return reinterpret_cast<Function>(address);
+    // Through void (*)(), the function pointer type that converts to any other without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
 } // namespace
 
 PluginModule::PluginModule(const std::string& path)
 {
-    const std::wstring widePath(path.begin(), path.end());
-    module_ = LoadLibraryW(widePath.c_str());
+    module_ = LoadLibraryW(Win32WideFromUtf8(path).c_str());
     if (!module_) throw std::runtime_error("cannot load module " + path);
     try {
         description_ = Export<decltype(description_)>(module_, "LibDescription", path);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,4 +38,17 @@ inline HostRun RunHost(const std::string& args, const std::string& folder, const
     run.out = read("host_stdout.txt");
     run.err = read("host_stderr.txt");
     return run;
+}
+
+// Copies verdigo-host, the module and the platform libraries of this build into `bin`, to run them from elsewhere.
+inline void CopyHostBinaries(const std::string& bin)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(bin);
+    for (const fs::directory_entry& file : fs::directory_iterator(VERDIGO_BIN_DIR)) {
+        const std::string name = file.path().filename().string();
+        if (name == "verdigo-host" || name == "VerdigoTool.dlo" || file.path().extension() == ".so") {
+            fs::copy_file(file.path(), fs::path(bin) / name);
+        }
+    }
 }

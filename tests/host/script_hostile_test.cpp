@@ -318,13 +318,7 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the host as another user with a process limit";
     // The other user may not reach this build's folder: the host and its libraries run from a copy in the test's.
     const std::string bin = folder.Path("bin");
-    fs::create_directories(bin);
-    for (const fs::directory_entry& file : fs::directory_iterator(VERDIGO_BIN_DIR)) {
-        const std::string name = file.path().filename().string();
-        if (name == "verdigo-host" || name == "VerdigoTool.dlo" || file.path().extension() == ".so") {
-            fs::copy_file(file.path(), fs::path(bin) / name);
-        }
-    }
+    CopyHostBinaries(bin);
     for (const char* path : {"", "out", "bin"}) fs::permissions(folder.Path(path), fs::perms::all);
     std::string script = "add-box B\ncreate-object S\nadd-source S B\n";
     const int kInstances = 200;   // enough work that the first thread is still busy when the second is asked for

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <win32_host.h>
 #include <windows.h>
 
 #include <fstream>
@@ -28,8 +29,6 @@ std::string FixturePath() {
   const std::string program = ModuleFileName(nullptr);
   return program.substr(0, program.rfind('/') + 1) + kFixtureFileName;
 }
-
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 HMODULE ModuleAt(const void* address) {
   HMODULE module = reinterpret_cast<HMODULE>(1);
@@ -72,7 +71,7 @@ class Win32Modules : public ::testing::Test {
 };
 
 TEST_F(Win32Modules, LoadCallsDllMainAttachAndLastFreeCallsDetachThenUnloads) {
-  HMODULE module = LoadLibraryW(Widen(FixturePath()).c_str());
+  HMODULE module = LoadLibraryW(Win32WideFromUtf8(FixturePath()).c_str());
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(Events(), Event(DLL_PROCESS_ATTACH, module));
 
@@ -109,7 +108,7 @@ TEST_F(Win32Modules, EveryReferenceNeedsItsOwnFreeBeforeDetach) {
     SCOPED_TRACE(::testing::Message() << "step " << ++stepNumber);
     switch (step.step) {
       case Step::Load:
-        module = LoadLibraryW(Widen(FixturePath()).c_str());
+        module = LoadLibraryW(Win32WideFromUtf8(FixturePath()).c_str());
         ASSERT_NE(module, nullptr);
         break;
       case Step::AddReferenceByAddress: {
@@ -133,7 +132,7 @@ TEST_F(Win32Modules, EveryReferenceNeedsItsOwnFreeBeforeDetach) {
 TEST_F(Win32Modules, DllMainRefusingAttachIsDetachedAndTheLoadFails) {
   setenv("WIN32_FIXTURE_REFUSE_ATTACH", "1", 1);
   SetLastError(ERROR_SUCCESS);
-  EXPECT_EQ(LoadLibraryW(Widen(FixturePath()).c_str()), nullptr);
+  EXPECT_EQ(LoadLibraryW(Win32WideFromUtf8(FixturePath()).c_str()), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
   std::string reasons;
   std::istringstream events(Events());
@@ -149,7 +148,7 @@ TEST(Win32ModuleErrors, LoadOfAMissingModuleFails) {
 }
 
 TEST(Win32ModuleErrors, GetProcAddressFindsOnlyTheModulesOwnNamedExports) {
-  HMODULE module = LoadLibraryW(Widen(FixturePath()).c_str());
+  HMODULE module = LoadLibraryW(Win32WideFromUtf8(FixturePath()).c_str());
   ASSERT_NE(module, nullptr);
   const LPCSTR names[] = {
       "NoSuchExport",

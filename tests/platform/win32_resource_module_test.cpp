@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 
+#include <win32_host.h>
 #include <win32_resource_script.h>
 #include <windows.h>
 
@@ -35,7 +36,7 @@ std::wstring BesideProgram(const char* fileName)
     char path[PATH_MAX];
     const std::string program(path, GetModuleFileNameA(nullptr, path, sizeof path));
     const std::string beside = program.substr(0, program.rfind('/') + 1) + fileName;
-    return std::wstring(beside.begin(), beside.end());
+    return Win32WideFromUtf8(beside);
 }
 
 struct LoadStringCase {

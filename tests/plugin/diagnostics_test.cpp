@@ -225,8 +225,7 @@ TEST(CrashHandler, ReportsARealAccessViolationInsideTheModuleWithItsOffset)
     EXPECT_EXIT(
         {
             Win32SetDriveRoot('C', realCrashRoot.c_str());
-            const std::wstring path(module.begin(), module.end());
-            realCrashModule = LoadLibraryW(path.c_str());
+            realCrashModule = LoadLibraryW(Win32WideFromUtf8(module).c_str());
             CHECK_OR_EXIT(realCrashModule != nullptr);
             AddVectoredExceptionHandler(0, CheckTheReportOfAFaultInTheModule);
             auto classDesc = reinterpret_cast<ClassDesc* (*)(int)>(

@@ -32,8 +32,7 @@ std::vector<std::string> LogOf(const std::string& root)
 HMODULE LoadModule(const std::string& root)
 {
     Win32SetDriveRoot('C', root.c_str());
-    const std::wstring path(kModulePath.begin(), kModulePath.end());
-    return LoadLibraryW(path.c_str());
+    return LoadLibraryW(Win32WideFromUtf8(kModulePath).c_str());
 }
 
 template <class Function>

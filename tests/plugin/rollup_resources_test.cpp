@@ -24,8 +24,7 @@ const UINT kParametersString = 3003;
 HMODULE LoadModule(const char* purpose)
 {
     Win32SetDriveRoot('C', SharedFolder(purpose).c_str());
-    const std::wstring path(kModulePath.begin(), kModulePath.end());
-    return LoadLibraryW(path.c_str());
+    return LoadLibraryW(Win32WideFromUtf8(kModulePath).c_str());
 }
 
 // Every difference from the expected layout, one line each; empty when the dialog matches.

@@ -3,10 +3,22 @@
 
 #include "win32/base_types.h"
 
+#include <string>
+#include <string_view>
+
 // Maps the drive driveLetter ("C" for "C:\", either case) to hostFolder, so that
 // "C:\temp\x.log" names hostFolder/temp/x.log. A NULL or empty hostFolder removes the
 // mapping. Paths on drives without a mapping cannot be opened.
 WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
+
+// Text between the host's UTF-8 (its file names, scripts and reports) and the wide text of the Windows API, which
+// holds one Unicode character in each wchar_t; the wide functions that name a file (LoadLibraryW) reach the host's
+// file through Win32Utf8FromWide. A character past U+FFFF given as its UTF-16 surrogate pair, as code written for
+// Windows builds it, is read as that one character. What is no character (bytes that are not UTF-8, an unpaired
+// surrogate, a value past U+10FFFF) becomes U+FFFD, once for each ill-formed part.
+#define WIN32_HOST_TEXT_API __attribute__((visibility("default")))
+WIN32_HOST_TEXT_API std::wstring Win32WideFromUtf8(std::string_view utf8);
+WIN32_HOST_TEXT_API std::string Win32Utf8FromWide(std::wstring_view wide);
 
 // Hardware input, as the system's input drivers deliver it to the UI thread.
 // A mouse message (client WM_MOUSEMOVE .. WM_MOUSEWHEEL, or non-client WM_NCMOUSEMOVE .. WM_NCMBUTTONUP) at a

@@ -41,24 +41,6 @@ std::vector<std::string> FoldersBelowRoot(const std::string& pathBelowDrive) {
   return folders;
 }
 
-void AppendUtf8(char32_t codePoint, std::string* text) {
-  if (codePoint < 0x80) {
-    text->push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    text->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    text->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    text->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    text->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
-
 }  // namespace
 
 void Win32SetDriveRoot(char driveLetter, const char* hostFolder) {
@@ -93,9 +75,7 @@ bool HostPathFromWindowsPath(const std::string& windowsPath, std::string* hostPa
 }
 
 bool HostPathFromWindowsPath(const wchar_t* windowsPath, std::string* hostPath) {
-  std::string utf8;
-  for (const wchar_t* c = windowsPath; *c != L'\0'; ++c) AppendUtf8(static_cast<char32_t>(*c), &utf8);
-  return HostPathFromWindowsPath(utf8, hostPath);
+  return HostPathFromWindowsPath(Win32Utf8FromWide(windowsPath), hostPath);
 }
 
 }  // namespace win32
