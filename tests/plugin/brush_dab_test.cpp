@@ -1,5 +1,6 @@
 // The Brush dab (draws, pressure, where samples land) and the Single mode's line between two points, also with
 // parameters that are not finite.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -267,8 +268,8 @@ struct NonFiniteCase {
 
 const float kInfinity = std::numeric_limits<float>::infinity();
 
-// Radius and spacing take their low limits for NaN and -infinity: 1 and the smallest line step. At +infinity the
-// radius takes its limit of 100000, which puts every sample off the terrain, and the line steps past its end.
+// Radius and spacing take their low limits for NaN and -infinity: 1 and the smallest line step. At +infinity they
+// take their limit of 100000, which puts every sample off this terrain and steps past the end of this line.
 const NonFiniteCase kNonFiniteCases[] = {
     {"not a number", std::numeric_limits<float>::quiet_NaN(), kSamples, 10000},
     {"+infinity", kInfinity, 0, 1},
@@ -298,6 +299,32 @@ TEST_F(BrushDab, ParametersThatAreNotFiniteInASceneFileNeverReachAnInstance)
             }
         }
     }
+}
+
+// On a terrain 1000 times wider (400000) the limit of 100000 shows: infinity would place no sample and only the
+// line's start point.
+TEST_F(BrushDab, AnInfiniteRadiusOrSpacingInASceneFileReadsAs100000)
+{
+    terrain->SetNodeTM(ScaleMatrix(Point3(1000, 1000, 1)));
+    Set(pb_pressure, 1);
+    Set(pb_brushRadius, kInfinity);
+    SaveAndLoad();
+    object->rng.seed(3);
+    MouseProc().BrushDab(0);
+    ASSERT_EQ(Count(), kSamples);
+    float farthest = 0;
+    for (const InstanceRecord& record : object->instances) farthest = std::max(farthest, Length(record.tm.GetTrans()));
+    EXPECT_LE(farthest, 100000.0f);
+    EXPECT_GT(farthest, 50000.0f);
+
+    object->instances.clear();
+    Set(pb_spacing, kInfinity);
+    SaveAndLoad();
+    Line(Point3(-125000, 0, 0), Point3(125000, 0, 0));
+    // At 0, 100000 and 200000 along the line, then its end point.
+    const float expectedX[] = {-125000, -25000, 75000, 125000};
+    ASSERT_EQ(Count(), 4);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(object->instances[i].tm.GetTrans().x, expectedX[i], 0.1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The paint mouse state machine, called as the viewport mouse hook calls it.
 #include <cmath>
+#include <limits>
 
 #include "paint_test_support.h"
 #include "plugin/param_block.h"
@@ -55,6 +56,16 @@ const SingleStep kSingleSession[] = {
     {"release without Shift cancels", MOUSE_MOVE, 0, kOrigin, 8, false, false, false},
     {"Shift press off the surfaces", MOUSE_POINT, kShiftLeft, kOff, 8, false, false, false},
     {"its release does nothing", MOUSE_MOVE, MOUSE_SHIFT, kOff, 8, false, false, false},
+    // No move comes between a Shift release and the next press, and no Shift key goes up: the press itself ends
+    // the chain, on the surfaces and off them.
+    {"Shift press for a new anchor", MOUSE_POINT, kShiftLeft, kOrigin, 8, false, true, true},
+    {"its release sets it", MOUSE_MOVE, MOUSE_SHIFT, kOrigin, 8, true, false, false},
+    {"a plain press off the surfaces drops it", MOUSE_POINT, kLeft, kOff, 8, false, false, false},
+    {"release off the surfaces", MOUSE_MOVE, 0, kOff, 8, false, false, false},
+    {"Shift press for another anchor", MOUSE_POINT, kShiftLeft, kOrigin, 8, false, true, true},
+    {"its release sets it", MOUSE_MOVE, MOUSE_SHIFT, kOrigin, 8, true, false, false},
+    {"a plain press on the surface places and drops it", MOUSE_POINT, kLeft, Point3(50, 50, 0), 9, false, false,
+     true},
 };
 
 TEST_F(PaintMouseProc, SingleModeSessionStepByStep)
@@ -95,6 +106,31 @@ TEST_F(PaintMouseProc, SpacingZeroDragsEveryThousandth)
     Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
     for (int x = 1; x <= 5; ++x) Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(static_cast<float>(x), 0, 0)));
     EXPECT_EQ(Count(), 6);
+}
+
+// Seen from high above a terrain 1000 times wider (one pixel is 1000 units), an infinite spacing or brush radius in
+// the block acts as 100000: drags place again past it, and Erase keeps what lies beyond it.
+TEST_F(PaintMouseProc, AnInfiniteSpacingOrRadiusActsAs100000)
+{
+    terrain->SetNodeTM(ScaleMatrix(Point3(1000, 1000, 1)));
+    object->snapshotsDirty = true;
+    viewport = &core.Viewports().Add("Far", host::TopDownCamera(640000));
+    core.Viewports().Activate(*viewport);
+    const float infinity = std::numeric_limits<float>::infinity();
+    Set(pb_spacing, infinity);
+    Set(pb_brushRadius, infinity);
+    object->StartSingle();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(95000, 0, 0)));
+    EXPECT_EQ(Count(), 1);
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(105000, 0, 0)));
+    ASSERT_EQ(Count(), 2);
+    Proc(MOUSE_MOVE, 0, WindowOf(Point3(105000, 0, 0)));
+
+    object->StartErase();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NEAR(object->instances[0].tm.GetTrans().x, 105000, 1000);
 }
 
 TEST_F(PaintMouseProc, BrushAndEraseStrokes)

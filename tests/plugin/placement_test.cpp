@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "generator_test_support.h"
 #include "platform/maxsdk_geom_expect.h"
 #include "plugin/param_block.h"
@@ -229,7 +232,20 @@ TEST_F(Placement, KeepsTheSpacingStrictlyAndOnlyWhenAsked)
     EXPECT_TRUE(Place(Point3(0, 0, 0), false)) << "single placements ignore the spacing";
     Set(pb_spacing, 0.005f);
     EXPECT_TRUE(Place(Point3(0, 0, 0), true)) << "a spacing below 0.01 makes no test";
-    EXPECT_EQ(object->instances.size(), 4u);
+    Set(pb_spacing, std::nextafter(0.01f, 0.0f));
+    EXPECT_TRUE(Place(Point3(0, 0, 0), true)) << "nor one just below it";
+    Set(pb_spacing, 0.01f);
+    EXPECT_FALSE(Place(Point3(0, 0, 0), true)) << "a spacing of 0.01 makes the test";
+    EXPECT_EQ(object->instances.size(), 5u);
+}
+
+TEST_F(Placement, AnInfiniteSpacingKeeps100000)
+{
+    AddSource();
+    Set(pb_spacing, std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(Place(Point3(0, 0, 0), true));
+    EXPECT_FALSE(Place(Point3(99999, 0, 0), true));
+    EXPECT_TRUE(Place(Point3(0, 100000, 0), true));
 }
 
 TEST_F(Placement, RebuildsAStaleGridBeforeTheSpacingTest)

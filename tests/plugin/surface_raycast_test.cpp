@@ -1,5 +1,7 @@
 #include <maxsdk_host.h>
 
+#include <cmath>
+
 #include "paint/ray_triangle.h"
 #include "platform/maxsdk_geom_expect.h"
 #include "surface_test_support.h"
@@ -29,6 +31,9 @@ TEST(RayMeetsBox, CullsBySlabs)
         {"parallel to y, on the y slab's far face", Point3(0, -1, 5), kDown, true},
         {"oblique, passing beside", Point3(0, 0, 5), Normalize(Point3(1, 0, -1)), false},
         {"oblique, through a corner region", Point3(-5, 0, 5), Normalize(Point3(1, 0, -1)), true},
+        {"heading out, just inside the far face", Point3(0, 0, std::nextafter(1.0f, 0.0f)), Point3(0, 0, 1), true},
+        {"heading out from the far face itself: tFar exactly 0", Point3(0, 0, 1), Point3(0, 0, 1), true},
+        {"heading out, just outside the far face", Point3(0, 0, std::nextafter(1.0f, 2.0f)), Point3(0, 0, 1), false},
     };
     for (const BoxCase& c : cases) EXPECT_EQ(RayMeetsBox(c.origin, c.dir, box), c.meets) << c.name;
 }
@@ -56,6 +61,10 @@ TEST(RayHitsTriangle, AcceptsEdgesAndBothWindingsOnly)
         {"edge-on (degenerate determinant)", Point3(-1, 0.25f, 0), Point3(1, 0, 0), false},
         {"triangle behind the origin", Point3(0.25f, 0.25f, 1), Point3(0, 0, 1), false},
         {"starting within the self-hit distance", Point3(0.25f, 0.25f, 0.0005f), kDown, false},
+        // Straight down onto the plane z = 0: tt is exactly the origin's height.
+        {"just within the self-hit distance", Point3(0.25f, 0.25f, std::nextafter(0.001f, 0.0f)), kDown, false},
+        {"exactly the self-hit distance away", Point3(0.25f, 0.25f, 0.001f), kDown, false},
+        {"just past the self-hit distance", Point3(0.25f, 0.25f, std::nextafter(0.001f, 1.0f)), kDown, true},
     };
     for (const TriangleCase& c : cases) {
         float tt = 0.0f;
