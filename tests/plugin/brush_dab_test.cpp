@@ -8,6 +8,7 @@
 #include "generator_test_support.h"
 #include "io/scene_file.h"
 #include "paint_test_support.h"
+#include "surface_test_support.h"
 #include "plugin/class_desc.h"
 #include "plugin/param_block.h"
 #include "scene/object_classes.h"
@@ -103,6 +104,31 @@ TEST_F(BrushDab, ZeroPressureKeepsAlmostNothing)
     EXPECT_EQ(Count(), 0);
 }
 
+// A hit is kept when its acceptance draw is at most the pressure. The first sample's draw is chosen; every later
+// draw is 0 and kept, and every sample lands on the brush centre, so the count tells the first sample's fate.
+TEST_F(BrushDab, AHitIsKeptWhenItsAcceptanceDrawIsAtMostThePressure)
+{
+    const uint32_t kOneStep = 0x100u;  // the smallest change of a uniform value: 2^-24
+    const struct {
+        float pressure;
+        uint32_t acceptance;
+        int placed;
+    } cases[] = {
+        {0, 0, kSamples},
+        {0.5f, kHalf - kOneStep, kSamples},
+        {0.5f, kHalf, kSamples},
+        {0.5f, kHalf + kOneStep, kSamples - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pressure << " " << c.acceptance);
+        object->instances.clear();
+        Set(pb_pressure, c.pressure);
+        object->rng = GeneratorYielding({0, 0, c.acceptance});
+        MouseProc().BrushDab(0);
+        EXPECT_EQ(Count(), c.placed);
+    }
+}
+
 TEST_F(BrushDab, SamplesLieWithinTheRadiusForAnyNormal)
 {
     Set(pb_pressure, 1);
@@ -137,6 +163,8 @@ const LandingCase kLandings[] = {
     {"tilted about y", Point3(0.3f, 0, 1), Point3(18.4560f, 17.6777f, 0)},
     {"tilted about x, n.z 0.9524: the frame from the y axis", Point3(0, 0.32f, 1), Point3(17.6777f, 18.5607f, 0)},
     {"tilted about x, n.z 0.9496: the frame from the z axis", Point3(0, 0.33f, 1), Point3(-17.6777f, -18.6153f, 0)},
+    {"tilted about y, 0.00115 long: still tilted", Point3(0.3f, 0, 1) * 0.0011f, Point3(18.4560f, 17.6777f, 0)},
+    {"tilted about y, 0.00094 long: straight up", Point3(0.3f, 0, 1) * 0.0009f, Point3(17.6777f, 17.6777f, 0)},
 };
 
 TEST_F(BrushDab, SamplesLandWhereTheirDrawsPutThem)
@@ -196,6 +224,13 @@ const LineCase kLines[] = {
      0.15f},
     {"0.008 of a step past it: no end point", 10, Point3(-50, 0, 0), Point3(50.08f, 0, 0), 11, 10, 0.08f},
     {"closer than 0.001: one at the second point", 10, Point3(1, 1, 0), Point3(1.0005f, 1, 0), 1, 0},
+    {"just under 0.001 apart: one at the second point", 10, Point3(0, 0, 0),
+     Point3(std::nextafter(0.001f, 0.0f), 0, 0), 1, 0},
+    // At spacing 0.05 the end point needs more than 0.001 past the last regular point: the same tie again.
+    {"exactly 0.001 apart: a line, its start point alone", 0.05f, Point3(0, 0, 0), Point3(0.001f, 0, 0), 1, 0,
+     0.001f},
+    {"just over 0.001 apart: its end point too", 0.05f, Point3(0, 0, 0), Point3(std::nextafter(0.001f, 1.0f), 0, 0),
+     2, 0.001f},
     {"spacing 0 steps by 0.001; 0.0005 past the last point: no end point", 0, Point3(0, 0, 0),
      Point3(0.0105f, 0, 0), 11, 0.001f, 0.0005f},
     {"ten thousand spacings: 9999 equal steps", 0.02f, Point3(-100, 0, 0), Point3(100, 0, 0), 10000,
@@ -243,6 +278,26 @@ TEST_F(BrushDab, LinePointsLandOnTheSurfaceFromEitherSide)
         Line(Point3(-50, 0, 0), Point3(50, 0, 0));
         ASSERT_EQ(Count(), 6);
         for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, height, 1e-2);
+    }
+}
+
+// Line points are cast from 10000 above the line first: a surface just below that start is met before the one
+// under the line, one just above it is behind the cast.
+TEST_F(BrushDab, LinePointsAreCastFrom10000AboveTheLine)
+{
+    Set(pb_spacing, 50);
+    MoveTerrainTo(-5);
+    HostNode* upper = AddNode(L"Upper", new HostMeshObject(Square(kTerrainSize, 0)));
+    object->surfaceHandles.push_back(upper->GetHandle());
+    for (const float height : {9999.0f, 10001.0f}) {
+        SCOPED_TRACE(height);
+        object->instances.clear();
+        upper->SetNodeTM(TransMatrix(Point3(0, 0, height)));
+        object->snapshotsDirty = true;
+        Line(Point3(-50, 0, 0), Point3(50, 0, 0));
+        ASSERT_EQ(Count(), 3);
+        const float landing = height < 10000.0f ? height : -5.0f;
+        for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, landing, 1e-2);
     }
 }
 

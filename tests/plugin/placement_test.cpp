@@ -160,6 +160,9 @@ TEST_F(Placement, SnapsAnglesToTheStepWithHalvesAwayFromZero)
         {"step 0.001 leaves 45", 90, 0.001f, kThreeQuarters, 45},
         {"default range and step: 0.75 of 360 is 180", 360, 1, kThreeQuarters, 180},
         {"-22.5 to the step 15", 45, 15, kQuarter, -30},
+        // 0.5 + 2^-12 of the range 360 is 0.17578125 degrees, no multiple of 0.001 or 0.0011.
+        {"step 0.001 leaves 0.17578125", 360, 0.001f, 0x80100000u, 0.17578125f},
+        {"step 0.0011 snaps it to 0.176", 360, 0.0011f, 0x80100000u, 160 * 0.0011f},
     };
     for (const SnapCase& c : cases) {
         Set(pb_rotZRange, c.rotZRange);
@@ -198,6 +201,8 @@ TEST_F(Placement, AlignsLocalZWithTheNormal)
         {"long and up: no alignment", Point3(0, 0, 7), Point3(0, 0, 1), Point3(1, 0, 0)},
         {"within the vertical cosine: no alignment", Point3(0.01f, 0, 1), Point3(0, 0, 1), Point3(1, 0, 0)},
         {"zero normal counts as up", Point3(0, 0, 0), Point3(0, 0, 1), Point3(1, 0, 0)},
+        {"sideways, 0.0009 long: counts as up", Point3(0.0009f, 0, 0), Point3(0, 0, 1), Point3(1, 0, 0)},
+        {"sideways, 0.0011 long: aligned", Point3(0.0011f, 0, 0), Point3(1, 0, 0), Point3(0, 0, -1)},
         {"straight down: a half turn about x", Point3(0, 0, -1), Point3(0, 0, -1), Point3(1, 0, 0)},
         {"sideways", Point3(3, 0, 0), Point3(1, 0, 0), Point3(0, 0, -1)},
         {"tilted", tilted * 4, tilted, ShortestRotationOfZOnto(tilted, Point3(1, 0, 0))},
