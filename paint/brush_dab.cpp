@@ -1,7 +1,6 @@
 // The two placement patterns of the paint tools: the Brush dab and the Single mode's line between two points.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "object/verdigo_tool_object.h"
 #include "paint/paint_command_mode.h"
@@ -33,12 +32,11 @@ Point3 UnitOrUp(const Point3& n)
     return Length(n) < kShortestNormal ? Point3(0.0f, 0.0f, 1.0f) : Normalize(n);
 }
 
-// The step between the points of a line: at least the smallest step, also for a spacing that is not a number; an
-// infinite spacing steps past the end of any line, so only the start point is placed.
+// The step between the points of a line: the spacing as placements use it (a value that is not finite takes the
+// spacing's limit on its side), but at least the smallest step.
 float LineStep(float spacing)
 {
-    if (!(spacing >= kSmallestLineStep)) return kSmallestLineStep;
-    return std::min(spacing, std::numeric_limits<float>::max());
+    return std::max(kSmallestLineStep, UsableParamValue(pb_spacing, spacing));
 }
 
 float NextUnit(VerdigoToolObject& object)

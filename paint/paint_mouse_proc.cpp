@@ -6,7 +6,9 @@
 
 #include "object/verdigo_tool_object.h"
 #include "paint/paint_command_mode.h"
+#include "paint/rollup_spinners.h"
 #include "plugin/debug_log.h"
+#include "plugin/param_block.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ void NotifyAndRedraw(VerdigoToolObject* owner)
 
 void Erase(VerdigoToolObject* owner)
 {
-    owner->EraseInstancesNear(owner->brushPos, owner->GetBrushRadius(CurrentTime()));
+    owner->EraseInstancesNear(owner->brushPos, UsableParamValue(pb_brushRadius, owner->GetBrushRadius(CurrentTime())));
 }
 
 } // namespace
@@ -232,7 +234,7 @@ void MPaintMouseProc::OnSingleDrag(IPoint2 m, bool shift, bool released, TimeVal
     }
     if (!shift) anchorValid = false;
     if (!lmbDown || shift || !owner->onSurf) return;
-    const float step = std::max(kSmallestDragStep, owner->GetSpacing(t));
+    const float step = std::max(kSmallestDragStep, UsableParamValue(pb_spacing, owner->GetSpacing(t)));
     if (dragPlacing && LengthSquared(brush - lastPlaced) < step * step) return;
     DebugLog("  [MOVE] Single drag place: m=(%d,%d) brushPos=(%.1f,%.1f,%.1f) spacing=%.3f", m.x, m.y, brush.x,
              brush.y, brush.z, step);

@@ -88,7 +88,7 @@ bool VerdigoToolObject::PlaceInstance(const Point3& pos, const Point3& normal, T
     const bool alignToNormal = ReadValue(pblock, pb_alignToNormal, t, kFallbackAlignToNormal) != 0;
 
     if (checkSpacing) {
-        const float spacing = GetSpacing(CurrentTime());
+        const float spacing = UsableParamValue(pb_spacing, GetSpacing(CurrentTime()));
         if (spacing >= kSmallestSpacing) {
             if (gridDirty) {
                 RebuildSpatialGrid();

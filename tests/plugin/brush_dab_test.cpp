@@ -1,5 +1,6 @@
 // The Brush dab (draws, pressure, where samples land) and the Single mode's line between two points, also with
 // parameters that are not finite.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -7,6 +8,7 @@
 #include "generator_test_support.h"
 #include "io/scene_file.h"
 #include "paint_test_support.h"
+#include "surface_test_support.h"
 #include "plugin/class_desc.h"
 #include "plugin/param_block.h"
 #include "scene/object_classes.h"
@@ -102,6 +104,31 @@ TEST_F(BrushDab, ZeroPressureKeepsAlmostNothing)
     EXPECT_EQ(Count(), 0);
 }
 
+// A hit is kept when its acceptance draw is at most the pressure. The first sample's draw is chosen; every later
+// draw is 0 and kept, and every sample lands on the brush centre, so the count tells the first sample's fate.
+TEST_F(BrushDab, AHitIsKeptWhenItsAcceptanceDrawIsAtMostThePressure)
+{
+    const uint32_t kOneStep = 0x100u;  // the smallest change of a uniform value: 2^-24
+    const struct {
+        float pressure;
+        uint32_t acceptance;
+        int placed;
+    } cases[] = {
+        {0, 0, kSamples},
+        {0.5f, kHalf - kOneStep, kSamples},
+        {0.5f, kHalf, kSamples},
+        {0.5f, kHalf + kOneStep, kSamples - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pressure << " " << c.acceptance);
+        object->instances.clear();
+        Set(pb_pressure, c.pressure);
+        object->rng = GeneratorYielding({0, 0, c.acceptance});
+        MouseProc().BrushDab(0);
+        EXPECT_EQ(Count(), c.placed);
+    }
+}
+
 TEST_F(BrushDab, SamplesLieWithinTheRadiusForAnyNormal)
 {
     Set(pb_pressure, 1);
@@ -136,6 +163,8 @@ const LandingCase kLandings[] = {
     {"tilted about y", Point3(0.3f, 0, 1), Point3(18.4560f, 17.6777f, 0)},
     {"tilted about x, n.z 0.9524: the frame from the y axis", Point3(0, 0.32f, 1), Point3(17.6777f, 18.5607f, 0)},
     {"tilted about x, n.z 0.9496: the frame from the z axis", Point3(0, 0.33f, 1), Point3(-17.6777f, -18.6153f, 0)},
+    {"tilted about y, 0.00115 long: still tilted", Point3(0.3f, 0, 1) * 0.0011f, Point3(18.4560f, 17.6777f, 0)},
+    {"tilted about y, 0.00094 long: straight up", Point3(0.3f, 0, 1) * 0.0009f, Point3(17.6777f, 17.6777f, 0)},
 };
 
 TEST_F(BrushDab, SamplesLandWhereTheirDrawsPutThem)
@@ -195,6 +224,13 @@ const LineCase kLines[] = {
      0.15f},
     {"0.008 of a step past it: no end point", 10, Point3(-50, 0, 0), Point3(50.08f, 0, 0), 11, 10, 0.08f},
     {"closer than 0.001: one at the second point", 10, Point3(1, 1, 0), Point3(1.0005f, 1, 0), 1, 0},
+    {"just under 0.001 apart: one at the second point", 10, Point3(0, 0, 0),
+     Point3(std::nextafter(0.001f, 0.0f), 0, 0), 1, 0},
+    // At spacing 0.05 the end point needs more than 0.001 past the last regular point: the same tie again.
+    {"exactly 0.001 apart: a line, its start point alone", 0.05f, Point3(0, 0, 0), Point3(0.001f, 0, 0), 1, 0,
+     0.001f},
+    {"just over 0.001 apart: its end point too", 0.05f, Point3(0, 0, 0), Point3(std::nextafter(0.001f, 1.0f), 0, 0),
+     2, 0.001f},
     {"spacing 0 steps by 0.001; 0.0005 past the last point: no end point", 0, Point3(0, 0, 0),
      Point3(0.0105f, 0, 0), 11, 0.001f, 0.0005f},
     {"ten thousand spacings: 9999 equal steps", 0.02f, Point3(-100, 0, 0), Point3(100, 0, 0), 10000,
@@ -245,6 +281,26 @@ TEST_F(BrushDab, LinePointsLandOnTheSurfaceFromEitherSide)
     }
 }
 
+// Line points are cast from 10000 above the line first: a surface just below that start is met before the one
+// under the line, one just above it is behind the cast.
+TEST_F(BrushDab, LinePointsAreCastFrom10000AboveTheLine)
+{
+    Set(pb_spacing, 50);
+    MoveTerrainTo(-5);
+    HostNode* upper = AddNode(L"Upper", new HostMeshObject(Square(kTerrainSize, 0)));
+    object->surfaceHandles.push_back(upper->GetHandle());
+    for (const float height : {9999.0f, 10001.0f}) {
+        SCOPED_TRACE(height);
+        object->instances.clear();
+        upper->SetNodeTM(TransMatrix(Point3(0, 0, height)));
+        object->snapshotsDirty = true;
+        Line(Point3(-50, 0, 0), Point3(50, 0, 0));
+        ASSERT_EQ(Count(), 3);
+        const float landing = height < 10000.0f ? height : -5.0f;
+        for (const InstanceRecord& record : object->instances) EXPECT_NEAR(record.tm.GetTrans().z, landing, 1e-2);
+    }
+}
+
 TEST_F(BrushDab, ChainedLinesEachPlaceTheJoint)
 {
     Set(pb_spacing, 10);
@@ -267,8 +323,8 @@ struct NonFiniteCase {
 
 const float kInfinity = std::numeric_limits<float>::infinity();
 
-// Radius and spacing take their low limits for NaN and -infinity: 1 and the smallest line step. At +infinity the
-// radius takes its limit of 100000, which puts every sample off the terrain, and the line steps past its end.
+// Radius and spacing take their low limits for NaN and -infinity: 1 and the smallest line step. At +infinity they
+// take their limit of 100000, which puts every sample off this terrain and steps past the end of this line.
 const NonFiniteCase kNonFiniteCases[] = {
     {"not a number", std::numeric_limits<float>::quiet_NaN(), kSamples, 10000},
     {"+infinity", kInfinity, 0, 1},
@@ -298,6 +354,32 @@ TEST_F(BrushDab, ParametersThatAreNotFiniteInASceneFileNeverReachAnInstance)
             }
         }
     }
+}
+
+// On a terrain 1000 times wider (400000) the limit of 100000 shows: infinity would place no sample and only the
+// line's start point.
+TEST_F(BrushDab, AnInfiniteRadiusOrSpacingInASceneFileReadsAs100000)
+{
+    terrain->SetNodeTM(ScaleMatrix(Point3(1000, 1000, 1)));
+    Set(pb_pressure, 1);
+    Set(pb_brushRadius, kInfinity);
+    SaveAndLoad();
+    object->rng.seed(3);
+    MouseProc().BrushDab(0);
+    ASSERT_EQ(Count(), kSamples);
+    float farthest = 0;
+    for (const InstanceRecord& record : object->instances) farthest = std::max(farthest, Length(record.tm.GetTrans()));
+    EXPECT_LE(farthest, 100000.0f);
+    EXPECT_GT(farthest, 50000.0f);
+
+    object->instances.clear();
+    Set(pb_spacing, kInfinity);
+    SaveAndLoad();
+    Line(Point3(-125000, 0, 0), Point3(125000, 0, 0));
+    // At 0, 100000 and 200000 along the line, then its end point.
+    const float expectedX[] = {-125000, -25000, 75000, 125000};
+    ASSERT_EQ(Count(), 4);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(object->instances[i].tm.GetTrans().x, expectedX[i], 0.1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The keyboard, wheel and viewport mouse hooks, driven through the input queue and the host's message loop, as
 // tables of input and expected effect.
+#include <custcont.h>
 #include <win32_host.h>
 
 #include <functional>
@@ -11,11 +12,14 @@
 namespace verdigo::test {
 namespace {
 
-enum class Focus { Viewport, RollupEdit, Rollup, EditOutsideRollup, CustEditOutsideRollup, Nowhere };
+enum class Focus { Viewport, RollupEdit, Rollup, ControlOutsideRollup, Nowhere };
+
+// A class of typing control that the host does not register, in a case of its own: class names match in any case.
+const wchar_t* const kFlatEditClass = L"CUSTEDITFLAT";
 
 class PaintHooks : public PaintTest {
 protected:
-    HWND FocusWindow(Focus focus)
+    HWND FocusWindow(Focus focus, const wchar_t* controlClass)
     {
         switch (focus) {
         case Focus::Viewport:
@@ -24,10 +28,8 @@ protected:
             return core.Windows().RollupEdit();
         case Focus::Rollup:
             return core.Windows().RollupStandIn();
-        case Focus::EditOutsideRollup:
-            return Control(L"Edit");
-        case Focus::CustEditOutsideRollup:
-            return Control(host::kCustomEditClass);
+        case Focus::ControlOutsideRollup:
+            return Control(controlClass);
         case Focus::Nowhere:
             break;
         }
@@ -35,6 +37,10 @@ protected:
     }
     HWND Control(const wchar_t* className)
     {
+        WNDCLASSW flatEdit = {};
+        flatEdit.lpszClassName = kFlatEditClass;
+        flatEdit.lpfnWndProc = DefWindowProcW;
+        RegisterClassW(&flatEdit);  // refused, harmlessly, when an earlier case registered it
         return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 900, 50, 20, core.Windows().CommandPanel(),
                                nullptr, nullptr, nullptr);
     }
@@ -48,6 +54,7 @@ struct KeyCase {
     UINT key;
     bool leaves;
     WPARAM arrives = 0;  // the key the host's message names when not `key` itself (Shift, Ctrl, Alt go generic)
+    const wchar_t* controlClass = nullptr;  // the class of the control outside the rollup
 };
 
 const KeyCase kKeyCases[] = {
@@ -65,9 +72,18 @@ const KeyCase kKeyCases[] = {
     {"Esc in the rollup's edit", Focus::RollupEdit, true, WM_KEYDOWN, VK_ESCAPE, true},
     {"a digit in the rollup itself", Focus::Rollup, true, WM_KEYDOWN, '5', false},
     {"a digit in the rollup window unknown to the plug-in", Focus::Rollup, false, WM_KEYDOWN, '5', true},
-    {"a digit in an edit control elsewhere", Focus::EditOutsideRollup, false, WM_KEYDOWN, '5', false},
-    {"a digit in a custom edit elsewhere", Focus::CustEditOutsideRollup, false, WM_KEYDOWN, '5', false},
-    {"Esc in a custom edit elsewhere", Focus::CustEditOutsideRollup, false, WM_KEYDOWN, VK_ESCAPE, true},
+    {"a digit in an edit control elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, '5', false, 0, L"Edit"},
+    {"a digit in a custom edit elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, '5', false, 0,
+     host::kCustomEditClass},
+    {"a digit in a flat custom edit elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, '5', false, 0,
+     kFlatEditClass},
+    {"a digit in a spinner elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, '5', false, 0,
+     SPINNER_CLASS_NAME},
+    {"a digit in a button elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, '5', true, 0, L"Button"},
+    {"Esc in a custom edit elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, VK_ESCAPE, true, 0,
+     host::kCustomEditClass},
+    {"Esc in a spinner elsewhere", Focus::ControlOutsideRollup, false, WM_KEYDOWN, VK_ESCAPE, true, 0,
+     SPINNER_CLASS_NAME},
     {"a letter with no focus", Focus::Nowhere, false, WM_KEYDOWN, 'A', true},
     {"a letter's release", Focus::Viewport, false, WM_KEYUP, 'A', false},
 };
@@ -78,7 +94,8 @@ TEST_F(PaintHooks, KeysLeaveByFocusAndStillReachTheHost)
         SCOPED_TRACE(c.name);
         object->StartPaint();
         painterDlgProc.hPanel = c.rollupOpen ? core.Windows().RollupStandIn() : nullptr;
-        const HWND focus = FocusWindow(c.focus);
+        const HWND focus = FocusWindow(c.focus, c.controlClass);
+        ASSERT_TRUE(focus || c.focus == Focus::Nowhere);
         SetFocus(focus);
         const long mark = LogSize();
         Win32InjectKey(c.message, c.key);
@@ -141,32 +158,39 @@ TEST_F(PaintHooks, PickFlavourEndsThePickModeThroughTheHost)
     EXPECT_FALSE(paintHooks.keyboardHookIsPick);
 }
 
+// What the cursor is over when the wheel turns.
+enum class Under { Viewport, Rollup, RollupEdit };
+
 struct WheelCase {
     const char* name;
     std::vector<UINT> modifiers;  // pressed in this order before the wheel
     float radius, spacing, pressure;
     short delta;
     float radiusAfter, spacingAfter, pressureAfter;
-    bool overRollup;
+    Under under;
     bool swallowed;
 };
 
 const WheelCase kWheelCases[] = {
-    {"Alt: radius up a tenth", {VK_MENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
-    {"Alt: the step is at least 1", {VK_MENU}, 5, 40, 1, 120, 6, 40, 1, false, true},
-    {"Alt: the radius stops at 100000", {VK_MENU}, 100000, 40, 1, 120, 100000, 40, 1, false, true},
-    {"Alt: the radius stops at 1", {VK_MENU}, 1, 40, 1, -120, 1, 40, 1, false, true},
-    {"Alt: half a notch", {VK_MENU}, 100, 40, 1, 60, 105, 40, 1, false, true},
-    {"Ctrl: spacing down to 0", {VK_CONTROL}, 100, 0.5f, 1, -120, 100, 0, 1, false, true},
-    {"Ctrl: spacing up from 0", {VK_CONTROL}, 100, 0, 1, 120, 100, 1, 1, false, true},
-    {"Shift: pressure stops at 1", {VK_SHIFT}, 100, 40, 0.98f, 120, 100, 40, 1, false, true},
-    {"Shift: ten notches down stop at 0", {VK_SHIFT}, 100, 40, 0.3f, -1200, 100, 40, 0, false, true},
-    {"Alt before Ctrl", {VK_CONTROL, VK_MENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
-    {"Ctrl before Shift", {VK_SHIFT, VK_CONTROL}, 100, 40, 0.5f, 120, 100, 44, 0.5f, false, true},
-    {"right Alt counts as Alt", {VK_RMENU}, 100, 40, 1, 120, 110, 40, 1, false, true},
-    {"no modifier: the viewport scrolls", {}, 100, 40, 1, 120, 100, 40, 1, false, false},
-    {"over the rollup", {VK_MENU}, 100, 40, 1, 120, 100, 40, 1, true, false},
-    {"over the rollup without modifier", {}, 100, 40, 1, 120, 100, 40, 1, true, false},
+    {"Alt: radius up a tenth", {VK_MENU}, 100, 40, 1, 120, 110, 40, 1, Under::Viewport, true},
+    {"Alt: the step is at least 1", {VK_MENU}, 5, 40, 1, 120, 6, 40, 1, Under::Viewport, true},
+    {"Alt: the radius stops at 100000", {VK_MENU}, 100000, 40, 1, 120, 100000, 40, 1, Under::Viewport, true},
+    {"Alt: the radius stops at 1", {VK_MENU}, 1, 40, 1, -120, 1, 40, 1, Under::Viewport, true},
+    {"Alt: half a notch", {VK_MENU}, 100, 40, 1, 60, 105, 40, 1, Under::Viewport, true},
+    {"Ctrl: spacing down to 0", {VK_CONTROL}, 100, 0.5f, 1, -120, 100, 0, 1, Under::Viewport, true},
+    {"Ctrl: spacing up from 0", {VK_CONTROL}, 100, 0, 1, 120, 100, 1, 1, Under::Viewport, true},
+    {"Ctrl: the spacing stops at 100000", {VK_CONTROL}, 100, 100000, 1, 120, 100, 100000, 1, Under::Viewport, true},
+    {"Shift: one notch up", {VK_SHIFT}, 100, 40, 0.5f, 120, 100, 40, 0.55f, Under::Viewport, true},
+    {"Shift: one notch down", {VK_SHIFT}, 100, 40, 0.5f, -120, 100, 40, 0.45f, Under::Viewport, true},
+    {"Shift: pressure stops at 1", {VK_SHIFT}, 100, 40, 0.98f, 120, 100, 40, 1, Under::Viewport, true},
+    {"Shift: ten notches down stop at 0", {VK_SHIFT}, 100, 40, 0.3f, -1200, 100, 40, 0, Under::Viewport, true},
+    {"Alt before Ctrl", {VK_CONTROL, VK_MENU}, 100, 40, 1, 120, 110, 40, 1, Under::Viewport, true},
+    {"Ctrl before Shift", {VK_SHIFT, VK_CONTROL}, 100, 40, 0.5f, 120, 100, 44, 0.5f, Under::Viewport, true},
+    {"right Alt counts as Alt", {VK_RMENU}, 100, 40, 1, 120, 110, 40, 1, Under::Viewport, true},
+    {"no modifier: the viewport scrolls", {}, 100, 40, 1, 120, 100, 40, 1, Under::Viewport, false},
+    {"over the rollup", {VK_MENU}, 100, 40, 1, 120, 100, 40, 1, Under::Rollup, false},
+    {"over an edit box in the rollup", {VK_MENU}, 100, 40, 1, 120, 100, 40, 1, Under::RollupEdit, false},
+    {"over the rollup without modifier", {}, 100, 40, 1, 120, 100, 40, 1, Under::Rollup, false},
 };
 
 TEST_F(PaintHooks, WheelWithModifiersChangesOneParameter)
@@ -181,19 +205,21 @@ TEST_F(PaintHooks, WheelWithModifiersChangesOneParameter)
         for (UINT key : c.modifiers) Key(key == VK_MENU || key == VK_RMENU ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
         objectNode->ClearNotifications();
         const size_t received = viewport->ReceivedMessages().size();
-        if (c.overRollup) {
-            POINT rollup{5, 300};
-            ClientToScreen(core.Windows().RollupStandIn(), &rollup);
-            Win32InjectMouse(WM_MOUSEWHEEL, rollup, c.delta);
-            host::PumpMessages();
-        } else {
+        if (c.under == Under::Viewport) {
             Mouse(WM_MOUSEWHEEL, IPoint2(320, 240), c.delta);
+        } else {
+            const HWND window = c.under == Under::Rollup ? core.Windows().RollupStandIn() : core.Windows().RollupEdit();
+            POINT point{5, c.under == Under::Rollup ? 300 : 5};
+            ClientToScreen(window, &point);
+            ASSERT_EQ(WindowFromPoint(point), window);
+            Win32InjectMouse(WM_MOUSEWHEEL, point, c.delta);
+            host::PumpMessages();
         }
         EXPECT_FLOAT_EQ(Get(pb_brushRadius), c.radiusAfter);
         EXPECT_FLOAT_EQ(Get(pb_spacing), c.spacingAfter);
         EXPECT_FLOAT_EQ(Get(pb_pressure), c.pressureAfter);
         EXPECT_EQ(DisplayNotifications(), c.swallowed ? 1 : 0) << "the rollup and the brush show the new value";
-        if (!c.overRollup) {
+        if (c.under == Under::Viewport) {
             EXPECT_EQ(viewport->ReceivedMessages().size() == received, c.swallowed);
         }
         EXPECT_TRUE(object->painting) << "no modifier key leaves the mode";

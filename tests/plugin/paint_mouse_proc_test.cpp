@@ -1,5 +1,6 @@
 // The paint mouse state machine, called as the viewport mouse hook calls it.
 #include <cmath>
+#include <limits>
 
 #include "paint_test_support.h"
 #include "plugin/param_block.h"
@@ -38,7 +39,8 @@ const SingleStep kSingleSession[] = {
     {"press on the surface places one", MOUSE_POINT, kLeft, kOrigin, 1, false, false, true},
     {"press again while consumed", MOUSE_POINT, kLeft, kOrigin, 1, false, false, true},
     {"drag less than the spacing", MOUSE_MOVE, kLeft, Point3(30, 0, 0), 1, false, false, true},
-    {"drag a spacing away", MOUSE_MOVE, kLeft, Point3(45, 0, 0), 2, false, false, true},
+    {"drag exactly a spacing away", MOUSE_MOVE, kLeft, Point3(40, 0, 0), 2, false, false, true},
+    {"drag on, less than a spacing from there", MOUSE_MOVE, kLeft, Point3(45, 0, 0), 2, false, false, true},
     {"release clears the press", MOUSE_MOVE, 0, Point3(45, 0, 0), 2, false, false, false},
     {"press off the surfaces", MOUSE_POINT, kLeft, kOff, 2, false, false, false},
     {"drag onto the surface places at once", MOUSE_MOVE, kLeft, Point3(100, 50, 0), 3, false, false, true},
@@ -55,6 +57,16 @@ const SingleStep kSingleSession[] = {
     {"release without Shift cancels", MOUSE_MOVE, 0, kOrigin, 8, false, false, false},
     {"Shift press off the surfaces", MOUSE_POINT, kShiftLeft, kOff, 8, false, false, false},
     {"its release does nothing", MOUSE_MOVE, MOUSE_SHIFT, kOff, 8, false, false, false},
+    // No move comes between a Shift release and the next press, and no Shift key goes up: the press itself ends
+    // the chain, on the surfaces and off them.
+    {"Shift press for a new anchor", MOUSE_POINT, kShiftLeft, kOrigin, 8, false, true, true},
+    {"its release sets it", MOUSE_MOVE, MOUSE_SHIFT, kOrigin, 8, true, false, false},
+    {"a plain press off the surfaces drops it", MOUSE_POINT, kLeft, kOff, 8, false, false, false},
+    {"release off the surfaces", MOUSE_MOVE, 0, kOff, 8, false, false, false},
+    {"Shift press for another anchor", MOUSE_POINT, kShiftLeft, kOrigin, 8, false, true, true},
+    {"its release sets it", MOUSE_MOVE, MOUSE_SHIFT, kOrigin, 8, true, false, false},
+    {"a plain press on the surface places and drops it", MOUSE_POINT, kLeft, Point3(50, 50, 0), 9, false, false,
+     true},
 };
 
 TEST_F(PaintMouseProc, SingleModeSessionStepByStep)
@@ -95,6 +107,75 @@ TEST_F(PaintMouseProc, SpacingZeroDragsEveryThousandth)
     Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
     for (int x = 1; x <= 5; ++x) Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(static_cast<float>(x), 0, 0)));
     EXPECT_EQ(Count(), 6);
+    Proc(MOUSE_MOVE, 0, WindowOf(Point3(5, 0, 0)));
+
+    // Zoomed in until a pixel is 0.0005 units: a drag of one pixel is too short, one of three places.
+    object->instances.clear();
+    viewport = &core.Viewports().Add("Close", host::TopDownCamera(0.32f));
+    core.Viewports().Activate(*viewport);
+    Proc(MOUSE_POINT, kLeft, IPoint2(320, 240));
+    Proc(MOUSE_MOVE, kLeft, IPoint2(321, 240));
+    EXPECT_EQ(Count(), 1);
+    Proc(MOUSE_MOVE, kLeft, IPoint2(323, 240));
+    EXPECT_EQ(Count(), 2);
+}
+
+// A cursor ray that misses the surfaces and falls towards z = 0 by more than 0.0001 per unit puts the brush where
+// it meets that plane, however far; one that falls less is taken as level, and the brush stays 200 along it.
+TEST_F(PaintMouseProc, ARayAlmostLevelWithTheGroundMeetsItOnlyWhenItFallsMoreThan00001)
+{
+    const struct {
+        float fall;  // d.z of the ray, from a level orthographic camera tilted down
+        bool onGround;
+    } cases[] = {{-0.0002f, true}, {-0.00005f, false}};
+    object->StartPaint();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fall);
+        host::Camera level;
+        level.position = Point3(0, -300, 50);
+        level.target = Point3(0, 0, 50 + 300 * c.fall);
+        level.orthoWidth = 640;
+        viewport = &core.Viewports().Add(c.onGround ? "Falling" : "Level", level);
+        core.Viewports().Activate(*viewport);
+        const IPoint2 centre(320, 240);
+        Ray ray;
+        viewport->MapScreenToWorldRay(static_cast<float>(centre.x), static_cast<float>(centre.y), ray);
+        ASSERT_NEAR(ray.dir.z, c.fall, 0.00001f);
+        Proc(MOUSE_FREEMOVE, 0, centre);
+        EXPECT_FALSE(object->onSurf);
+        if (c.onGround) {
+            EXPECT_NEAR(object->brushPos.z, 0, 1e-2);
+            EXPECT_GT(object->brushPos.y, 200000.0f);
+            EXPECT_EQ(object->brushNormal, Point3(0, 0, 1));
+        } else {
+            EXPECT_NEAR(Length(object->brushPos - (ray.p + ray.dir * 200.0f)), 0.0f, 1e-3f);
+        }
+    }
+}
+
+// Seen from high above a terrain 1000 times wider (one pixel is 1000 units), an infinite spacing or brush radius in
+// the block acts as 100000: drags place again past it, and Erase keeps what lies beyond it.
+TEST_F(PaintMouseProc, AnInfiniteSpacingOrRadiusActsAs100000)
+{
+    terrain->SetNodeTM(ScaleMatrix(Point3(1000, 1000, 1)));
+    object->snapshotsDirty = true;
+    viewport = &core.Viewports().Add("Far", host::TopDownCamera(640000));
+    core.Viewports().Activate(*viewport);
+    const float infinity = std::numeric_limits<float>::infinity();
+    Set(pb_spacing, infinity);
+    Set(pb_brushRadius, infinity);
+    object->StartSingle();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(95000, 0, 0)));
+    EXPECT_EQ(Count(), 1);
+    Proc(MOUSE_MOVE, kLeft, WindowOf(Point3(105000, 0, 0)));
+    ASSERT_EQ(Count(), 2);
+    Proc(MOUSE_MOVE, 0, WindowOf(Point3(105000, 0, 0)));
+
+    object->StartErase();
+    Proc(MOUSE_POINT, kLeft, WindowOf(kOrigin));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_NEAR(object->instances[0].tm.GetTrans().x, 105000, 1000);
 }
 
 TEST_F(PaintMouseProc, BrushAndEraseStrokes)

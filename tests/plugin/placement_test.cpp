@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "generator_test_support.h"
 #include "platform/maxsdk_geom_expect.h"
 #include "plugin/param_block.h"
@@ -157,6 +160,9 @@ TEST_F(Placement, SnapsAnglesToTheStepWithHalvesAwayFromZero)
         {"step 0.001 leaves 45", 90, 0.001f, kThreeQuarters, 45},
         {"default range and step: 0.75 of 360 is 180", 360, 1, kThreeQuarters, 180},
         {"-22.5 to the step 15", 45, 15, kQuarter, -30},
+        // 0.5 + 2^-12 of the range 360 is 0.17578125 degrees, no multiple of 0.001 or 0.0011.
+        {"step 0.001 leaves 0.17578125", 360, 0.001f, 0x80100000u, 0.17578125f},
+        {"step 0.0011 snaps it to 0.176", 360, 0.0011f, 0x80100000u, 160 * 0.0011f},
     };
     for (const SnapCase& c : cases) {
         Set(pb_rotZRange, c.rotZRange);
@@ -195,6 +201,8 @@ TEST_F(Placement, AlignsLocalZWithTheNormal)
         {"long and up: no alignment", Point3(0, 0, 7), Point3(0, 0, 1), Point3(1, 0, 0)},
         {"within the vertical cosine: no alignment", Point3(0.01f, 0, 1), Point3(0, 0, 1), Point3(1, 0, 0)},
         {"zero normal counts as up", Point3(0, 0, 0), Point3(0, 0, 1), Point3(1, 0, 0)},
+        {"sideways, 0.0009 long: counts as up", Point3(0.0009f, 0, 0), Point3(0, 0, 1), Point3(1, 0, 0)},
+        {"sideways, 0.0011 long: aligned", Point3(0.0011f, 0, 0), Point3(1, 0, 0), Point3(0, 0, -1)},
         {"straight down: a half turn about x", Point3(0, 0, -1), Point3(0, 0, -1), Point3(1, 0, 0)},
         {"sideways", Point3(3, 0, 0), Point3(1, 0, 0), Point3(0, 0, -1)},
         {"tilted", tilted * 4, tilted, ShortestRotationOfZOnto(tilted, Point3(1, 0, 0))},
@@ -229,7 +237,20 @@ TEST_F(Placement, KeepsTheSpacingStrictlyAndOnlyWhenAsked)
     EXPECT_TRUE(Place(Point3(0, 0, 0), false)) << "single placements ignore the spacing";
     Set(pb_spacing, 0.005f);
     EXPECT_TRUE(Place(Point3(0, 0, 0), true)) << "a spacing below 0.01 makes no test";
-    EXPECT_EQ(object->instances.size(), 4u);
+    Set(pb_spacing, std::nextafter(0.01f, 0.0f));
+    EXPECT_TRUE(Place(Point3(0, 0, 0), true)) << "nor one just below it";
+    Set(pb_spacing, 0.01f);
+    EXPECT_FALSE(Place(Point3(0, 0, 0), true)) << "a spacing of 0.01 makes the test";
+    EXPECT_EQ(object->instances.size(), 5u);
+}
+
+TEST_F(Placement, AnInfiniteSpacingKeeps100000)
+{
+    AddSource();
+    Set(pb_spacing, std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(Place(Point3(0, 0, 0), true));
+    EXPECT_FALSE(Place(Point3(99999, 0, 0), true));
+    EXPECT_TRUE(Place(Point3(0, 100000, 0), true));
 }
 
 TEST_F(Placement, RebuildsAStaleGridBeforeTheSpacingTest)

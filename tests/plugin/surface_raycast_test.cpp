@@ -1,5 +1,7 @@
 #include <maxsdk_host.h>
 
+#include <cmath>
+
 #include "paint/ray_triangle.h"
 #include "platform/maxsdk_geom_expect.h"
 #include "surface_test_support.h"
@@ -15,11 +17,11 @@ struct BoxCase {
     Point3 origin;
     Point3 dir;
     bool meets;
+    float halfHeight = 1;  // of the box, whose other half extents are 1
 };
 
 TEST(RayMeetsBox, CullsBySlabs)
 {
-    const Box3 box(Point3(-1, -1, -1), Point3(1, 1, 1));
     const BoxCase cases[] = {
         {"origin inside, any direction", Point3(0.5f, 0, 0), Point3(0, 0, 1), true},
         {"ahead of the origin", Point3(0, 0, 5), kDown, true},
@@ -29,8 +31,17 @@ TEST(RayMeetsBox, CullsBySlabs)
         {"parallel to y, on the y slab's far face", Point3(0, -1, 5), kDown, true},
         {"oblique, passing beside", Point3(0, 0, 5), Normalize(Point3(1, 0, -1)), false},
         {"oblique, through a corner region", Point3(-5, 0, 5), Normalize(Point3(1, 0, -1)), true},
+        {"heading out, just inside the far face", Point3(0, 0, std::nextafter(1.0f, 0.0f)), Point3(0, 0, 1), true},
+        {"heading out from the far face itself: tFar exactly 0", Point3(0, 0, 1), Point3(0, 0, 1), true},
+        {"heading out, just outside the far face", Point3(0, 0, std::nextafter(1.0f, 2.0f)), Point3(0, 0, 1), false},
+        // Beside a box 4e8 tall, falling towards it by 2e-8 per unit: it meets the box 2.5e7 on.
+        {"x component 2e-8: not parallel", Point3(1.5f, 0, 5), Point3(-2e-8f, 0, -1), true, 2e8f},
+        {"x component 5e-9: parallel, beside the x slab", Point3(1.5f, 0, 5), Point3(-5e-9f, 0, -1), false, 2e8f},
     };
-    for (const BoxCase& c : cases) EXPECT_EQ(RayMeetsBox(c.origin, c.dir, box), c.meets) << c.name;
+    for (const BoxCase& c : cases) {
+        const Box3 box(Point3(-1, -1, -c.halfHeight), Point3(1, 1, c.halfHeight));
+        EXPECT_EQ(RayMeetsBox(c.origin, c.dir, box), c.meets) << c.name;
+    }
 }
 
 struct TriangleCase {
@@ -38,26 +49,36 @@ struct TriangleCase {
     Point3 origin;
     Point3 dir;
     bool hits;
+    float legs = 1;  // the length of the triangle's legs
 };
 
 TEST(RayHitsTriangle, AcceptsEdgesAndBothWindingsOnly)
 {
-    // Corner at the origin, legs along x and y: u runs along x, v along y.
-    const RayTriangle tri{Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0)};
     const TriangleCase cases[] = {
         {"inside, from the front", Point3(0.25f, 0.25f, 1), kDown, true},
         {"inside, from the back", Point3(0.25f, 0.25f, -1), Point3(0, 0, 1), true},
         {"on the edge u = 0", Point3(0, 0.5f, 1), kDown, true},
         {"on the edge v = 0", Point3(0.5f, 0, 1), kDown, true},
         {"on the edge u + v = 1", Point3(0.5f, 0.5f, 1), kDown, true},
+        {"on the corner u = 1", Point3(1, 0, 1), kDown, true},
+        {"just past the corner u = 1", Point3(std::nextafter(1.0f, 2.0f), 0, 1), kDown, false},
         {"outside past the hypotenuse", Point3(0.6f, 0.6f, 1), kDown, false},
         {"outside at negative u", Point3(-0.01f, 0.5f, 1), kDown, false},
         {"outside at negative v", Point3(0.5f, -0.01f, 1), kDown, false},
         {"edge-on (degenerate determinant)", Point3(-1, 0.25f, 0), Point3(1, 0, 0), false},
         {"triangle behind the origin", Point3(0.25f, 0.25f, 1), Point3(0, 0, 1), false},
         {"starting within the self-hit distance", Point3(0.25f, 0.25f, 0.0005f), kDown, false},
+        // Straight down onto the plane z = 0: tt is exactly the origin's height.
+        {"just within the self-hit distance", Point3(0.25f, 0.25f, std::nextafter(0.001f, 0.0f)), kDown, false},
+        {"exactly the self-hit distance away", Point3(0.25f, 0.25f, 0.001f), kDown, false},
+        {"just past the self-hit distance", Point3(0.25f, 0.25f, std::nextafter(0.001f, 1.0f)), kDown, true},
+        // Seen straight down, the determinant is the legs' length squared.
+        {"legs 4e-5: determinant 1.6e-9", Point3(1e-5f, 1e-5f, 1), kDown, true, 4e-5f},
+        {"legs 3e-5: determinant 9e-10, degenerate", Point3(1e-5f, 1e-5f, 1), kDown, false, 3e-5f},
     };
     for (const TriangleCase& c : cases) {
+        // Corner at the origin, legs along x and y: u runs along x, v along y.
+        const RayTriangle tri{Point3(0, 0, 0), Point3(c.legs, 0, 0), Point3(0, c.legs, 0)};
         float tt = 0.0f;
         EXPECT_EQ(RayHitsTriangle(c.origin, c.dir, tri, tt), c.hits) << c.name;
     }
