@@ -15,11 +15,6 @@ namespace {
 
 using script::Command;
 
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 IParamBlock2& BlockOf(HostNode& node)
 {
     Object* object = node.GetObjectRef();

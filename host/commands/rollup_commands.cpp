@@ -38,7 +38,7 @@ HWND ControlNamed(Session& session, const std::string& name)
         if (!control) throw script::ScriptError("the rollup has no control " + name);
         return control;
     }
-    const std::wstring label(name.begin(), name.end());
+    const std::wstring label = Wide(name);
     HWND found = nullptr;
     std::string ids;
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -304,7 +304,7 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
                           c.RejectUnknownNamed({});
                           const std::string text = c.ArgCount() == 2 ? c.Text(1, "text") : std::string();
                           session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c),
-                                                                     std::wstring(text.begin(), text.end()));
+                                                                     Wide(text));
                       });
     registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)",
                       [session](const Command& c) {

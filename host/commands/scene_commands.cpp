@@ -107,13 +107,13 @@ void Save(Session& session, const Command& c)
 void AddSceneNode(Session& session, const Command& command, Object* object)
 {
     const std::string name = command.Text(0, "name");
-    if (session.Core().FindNode(std::wstring(name.begin(), name.end()))) {
+    if (session.Core().FindNode(Wide(name))) {
         object->DeleteThis();
         throw script::ScriptError("a node named " + name + " exists already");
     }
     HostNode* node = nullptr;
     try {
-        node = session.Core().AddNode(std::wstring(name.begin(), name.end()), object);
+        node = session.Core().AddNode(Wide(name), object);
     } catch (const NodeHandlesExhausted& error) {
         throw script::ScriptError(command.name + ": " + error.what());
     }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <max.h>
+#include <win32_host.h>
 
 #include <string>
 
 namespace verdigo::host {
 
-// Narrow text of a wide string, for printing and reports: ASCII as it is, anything else as '?'.
+// The host speaks UTF-8 (scripts, file names, printed text and reports) and the plug-in wide text: names cross
+// between them through the platform's one conversion, so a node named in a script is the node the plug-in shows.
 inline std::string Narrow(const MCHAR* text)
 {
-    std::string narrow;
-    for (const MCHAR* c = text; c && *c; ++c) narrow.push_back(*c < 128 ? static_cast<char>(*c) : '?');
-    return narrow;
+    return text ? Win32Utf8FromWide(text) : std::string();
+}
+
+inline std::wstring Wide(const std::string& text)
+{
+    return Win32WideFromUtf8(text);
 }
 
 } // namespace verdigo::host
