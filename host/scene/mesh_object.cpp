@@ -6,6 +6,7 @@
 
 #include "core/wire_color.h"
 #include "scene/finite_point.h"
+#include "scene/mesh_room.h"
 
 void HostMeshObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box)
 {
@@ -84,7 +85,7 @@ IOResult HostMeshObject::Load(ILoad* iload)
         if (iload->CurChunkID() == kVertsChunk) {
             const int count = ReadCount(iload, sizeof(Point3));
             if (count < 0) return IO_ERROR;
-            mesh_.setNumVerts(count);
+            verdigo::host::RequireMeshRoom(mesh_.setNumVerts(count));
             for (int v = 0; v < count; ++v) {
                 iload->Read(&mesh_.verts[v], sizeof(Point3), &read);
                 if (!verdigo::host::IsFinitePoint(mesh_.verts[v])) return IO_ERROR;
@@ -92,7 +93,7 @@ IOResult HostMeshObject::Load(ILoad* iload)
         } else if (iload->CurChunkID() == kFacesChunk) {
             const int count = ReadCount(iload, 3 * sizeof(DWORD));
             if (count < 0) return IO_ERROR;
-            mesh_.setNumFaces(count);
+            verdigo::host::RequireMeshRoom(mesh_.setNumFaces(count));
             for (int f = 0; f < count; ++f) {
                 DWORD v[3] = {};
                 iload->Read(v, sizeof v, &read);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "scene/mesh_room.h"
+
 namespace verdigo::host {
 
 namespace {
@@ -16,8 +18,8 @@ const float kPi = 3.14159265358979f;
 Mesh MeshFrom(const std::vector<Point3>& points, const std::vector<Triangle>& triangles)
 {
     Mesh mesh;
-    mesh.setNumVerts(static_cast<int>(points.size()));
-    mesh.setNumFaces(static_cast<int>(triangles.size()));
+    RequireMeshRoom(mesh.setNumVerts(static_cast<int>(points.size())));
+    RequireMeshRoom(mesh.setNumFaces(static_cast<int>(triangles.size())));
     for (size_t v = 0; v < points.size(); ++v) mesh.setVert(static_cast<int>(v), points[v]);
     for (size_t f = 0; f < triangles.size(); ++f) {
         mesh.faces[f].setVerts(triangles[f][0], triangles[f][1], triangles[f][2]);

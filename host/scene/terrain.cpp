@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "scene/mesh_room.h"
+
 namespace verdigo::host {
 
 namespace {
@@ -90,8 +92,8 @@ Mesh BuildTerrainMesh(const TerrainShape& shape)
     const int columns = shape.widthSegments + 1;
     const int rows = shape.lengthSegments + 1;
     Mesh mesh;
-    mesh.setNumVerts(columns * rows);
-    mesh.setNumFaces(2 * shape.widthSegments * shape.lengthSegments);
+    RequireMeshRoom(mesh.setNumVerts(columns * rows));
+    RequireMeshRoom(mesh.setNumFaces(2 * shape.widthSegments * shape.lengthSegments));
     for (int row = 0; row < rows; ++row) {
         const float y = shape.length * (static_cast<float>(row) / static_cast<float>(shape.lengthSegments) - 0.5f);
         for (int column = 0; column < columns; ++column) {

@@ -321,7 +321,8 @@ TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
     CopyHostBinaries(bin);
     for (const char* path : {"", "out", "bin"}) fs::permissions(folder.Path(path), fs::perms::all);
     std::string script = "add-box B\ncreate-object S\nadd-source S B\n";
-    const int kInstances = 200;   // enough work that the first thread is still busy when the second is asked for
+    // Enough work that the first thread is still busy when the second is asked for, even on a loaded machine.
+    const int kInstances = 2000;
     for (int i = 0; i < kInstances; ++i) script += "add-instance S 0 " + std::to_string(i) + ",0,0\n";
     const std::string asAnotherUser = "prlimit --nproc=3 setpriv --reuid=65534 --regid=65534 --clear-groups";
     const HostRun run = RunScript(script + "render threads=64\n", asAnotherUser, bin);
@@ -338,10 +339,21 @@ TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
 #endif
     const std::string largest = "viewport V width=4096 height=4096\n";   // 64 MiB of pixels each
-    const HostRun run = RunScript("echo start\n" + largest + largest + largest, "prlimit --as=104857600");
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "start\n");
-    EXPECT_TRUE(std::regex_match(run.err, std::regex(".*script\\.vds:[234]: viewport: out of memory\n"))) << run.err;
+    const struct {
+        std::string script;
+        const char* failure;   // a pattern of the line that fails
+    } cases[] = {
+        {"echo start\n" + largest + largest + largest, ".*script\\.vds:[234]: viewport: out of memory\n"},
+        // 16 million vertices: the mesh cannot make room for them, and nothing is written through arrays never made.
+        {"echo start\nadd-terrain G segments=4096\n", ".*script\\.vds:2: add-terrain: out of memory\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        const HostRun run = RunScript(row.script, "prlimit --as=104857600");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, "start\n");
+        EXPECT_TRUE(std::regex_match(run.err, std::regex(row.failure))) << run.err;
+    }
 }
 
 // The host's own environment block, which the system sizes as 0, is read to its end, also past the reader's first
