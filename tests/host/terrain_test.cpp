@@ -79,7 +79,9 @@ TEST(Terrain, FarLatticeCoordinatesGiveFiniteHeights)
             ASSERT_LE(std::fabs(mesh.verts[v].z), 5.0f) << "vertex " << v;
             heights.insert(mesh.verts[v].z);
         }
-        if (row.varies) EXPECT_GT(heights.size(), static_cast<size_t>(mesh.getNumVerts() / 2));
+        if (row.varies) {
+            EXPECT_GT(heights.size(), static_cast<size_t>(mesh.getNumVerts() / 2));
+        }
     }
     // The noise repeats every 2^32 lattice points, the hash's own period: a wrap by any other amount breaks it.
     EXPECT_EQ(TerrainNoise(3e9f, 0.5f, 9), TerrainNoise(3e9f - 4294967296.0f, 0.5f, 9));
