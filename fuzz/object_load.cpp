@@ -1,6 +1,7 @@
 // The scatter object's Load over arbitrary chunk bytes through the host's ILoad, then the post-load callback as the
-// host runs it. What the object then saves must load back to exactly the same object: a second Load and callback
-// followed by Save gives the same bytes.
+// host runs it. Every instance it keeps has a finite transform, and what the object then saves must load back to
+// exactly the same object: a second Load and callback followed by Save gives the same bytes.
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,12 @@ Bytes LoadThenSave(HostCore& core, Bytes bytes)
     verdigo::host::ChunkReader reader(std::move(bytes));
     object->Load(&reader);
     for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader);
+    for (const InstanceRecord& record : object->instances) {
+        for (int row = 0; row < 4; ++row) {
+            const Point3 p = record.tm.GetRow(row);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
+        }
+    }
     verdigo::host::ChunkWriter writer;
     object->Save(&writer);
     return writer.TakeBytes();
