@@ -8,7 +8,7 @@ WERROR ?= OFF
 CONFIGURE = cmake -DVERDIGO_WERROR=$(WERROR)
 INSTALL_PACKAGES = .ci/install-packages
 
-.PHONY: demo test soak release windows windows-check bench fuzz tsan clean
+.PHONY: demo test soak unsanitized release windows windows-check bench fuzz tsan clean
 
 # The release build: everything (`make release`), or only the targets a command runs (`--target ...`).
 RELEASE_BUILD = $(CONFIGURE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/release -j $(JOBS)
@@ -71,6 +71,14 @@ tsan:
 	$(CONFIGURE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_TSAN=ON >/dev/null
 	cmake --build build/tsan -j $(JOBS) --target plugin_tests platform_tests VerdigoTool
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The tests the sanitized build must skip (AddressSanitizer cannot run in a capped address space, and aborts where
+# an allocation would fail), in the release build.
+UNSANITIZED_TESTS ?= ^HostileScripts\.RunningOutOfMemoryEndsTheLine$$
+unsanitized:
+	$(INSTALL_PACKAGES) build
+	$(RELEASE_BUILD) --target host_tests $(DEMO_TARGETS)
+	cd build/release && ctest --output-on-failure -j $(JOBS) -R '$(UNSANITIZED_TESTS)'
 
 # Loads the Windows module under Wine (package wine64) and checks it from a Windows test program.
 windows-check: windows
