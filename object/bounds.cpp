@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "paint/rollup_spinners.h"
+#include "plugin/param_block.h"
+
 namespace {
 // The icon box is this many helper sizes from the node origin on every side.
 const float kIconBoxPerHelperSize = 1.6f;
@@ -52,7 +55,8 @@ void VerdigoToolObject::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp*, Bo
         float margin = singleMode ? std::max(kSingleMarginPerDot * GetDotSize(t),
                                              std::max(kSingleMarginPerHelperSize * GetHelperSize(t),
                                                       kSmallestSingleMargin))
-                                  : std::max(kBrushMarginPerHelperSize * GetHelperSize(t), GetBrushRadius(t));
+                                  : std::max(kBrushMarginPerHelperSize * GetHelperSize(t),
+                                             UsableParamValue(pb_brushRadius, GetBrushRadius(t)));
         margin += kCursorMarginExtra;
         box += brushPos - Cube(margin);
         box += brushPos + Cube(margin);

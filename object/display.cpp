@@ -4,6 +4,8 @@
 
 #include "display_tables.h"
 #include "paint/paint_command_mode.h"
+#include "paint/rollup_spinners.h"
+#include "plugin/param_block.h"
 
 namespace {
 // The icon never shrinks below this on screen, however small helperSize is.
@@ -61,7 +63,7 @@ int VerdigoToolObject::Display(TimeValue t, INode* inode, ViewExp* vpt, int)
             }
         } else {
             gw->setTransform(Matrix3(1));
-            DrawBrushCursor(gw, GetBrushRadius(t));
+            DrawBrushCursor(gw, UsableParamValue(pb_brushRadius, GetBrushRadius(t)));
         }
     }
     gw->setRndLimits(savedLimits);

@@ -2,6 +2,8 @@
 // painting, and the local box as the world box seen from the node.
 #include "display_fixture.h"
 
+#include <limits>
+
 namespace verdigo::test {
 
 namespace {
@@ -88,6 +90,8 @@ TEST_F(BoundsTest, PaintingCursorWidensTheBox)
         {"single, by helper size", true, 8.0f, 10.0f, 100.0f, 62.0f},
         {"brush, by radius", false, 8.0f, 1.0f, 100.0f, 102.0f},
         {"brush, by helper size", false, 8.0f, 80.0f, 100.0f, 162.0f},
+        // A radius that is no finite number in the block reaches as far as the brush paints.
+        {"brush, infinite radius", false, 8.0f, 1.0f, std::numeric_limits<float>::infinity(), 100002.0f},
     };
     object->painting = true;
     object->brushVisible = true;

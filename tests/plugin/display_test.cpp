@@ -304,6 +304,36 @@ TEST_F(DisplayTest, BrushRingsLiftAlongTheNormalAndSpanItsPlane)
     }
 }
 
+// The brush ring shows the reach the brush paints with: a radius in the block that is no finite number is drawn as
+// the paint tools read it, its limit on that side (not a number: the low limit).
+TEST_F(DisplayTest, BrushRingOfARadiusThatIsNoFiniteNumberShowsTheReachItPaints)
+{
+    const struct {
+        float stored;
+        float drawn;
+    } cases[] = {
+        {std::numeric_limits<float>::infinity(), 100000.0f},
+        {-std::numeric_limits<float>::infinity(), 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {250.0f, 250.0f},
+    };
+    object->painting = true;
+    object->brushVisible = true;
+    object->brushPos = Point3(0, 0, 0);
+    object->brushNormal = Point3(0, 0, 1);
+    for (const auto& c : cases) {
+        SetFloat(pb_brushRadius, c.stored);
+        viewport.Graphics().ClearCalls();
+        Display();
+        // The cursor comes last: the outer ring, the inner ring, the cross's two strokes, the centre's marker.
+        const std::vector<host::GraphicsCall> lines = CallsOf(Kind::Polyline);
+        ASSERT_GE(lines.size(), 4u) << c.stored;
+        const Point3 outer = lines[lines.size() - 4].points[0];
+        const Point3 centre = CallsOf(Kind::Marker).back().points[0];
+        EXPECT_NEAR(Length(outer - centre), c.drawn, c.drawn * 1e-5f) << c.stored;
+    }
+}
+
 // dotSize past its range of 1 to 50 pixels (the block stores any float) draws as the nearest end of it.
 const float kHostileDotSize = 2147483520.0f;
 const float kInf = std::numeric_limits<float>::infinity();
