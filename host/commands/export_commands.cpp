@@ -74,7 +74,7 @@ void ExpectMesh(Session& session, const Command& c)
     c.RejectUnknownNamed({"verts", "faces"});
     Mesh mesh;
     try {
-        mesh = ReadObjMesh(InputPath(session.Paths().outDir, c.name, c.Text(0, "file")));
+        mesh = ReadObjMesh(InputPath(session.Paths().outDir, c.name, c.Text(0, "file")), ObjFaces::MayBeNone);
     } catch (const ObjImportError& error) {
         throw script::ScriptError(std::string("expect-mesh: ") + error.what());
     }

@@ -52,7 +52,7 @@ void AddTriangles(const DWORD* corners, int count, const Mesh& mesh, std::vector
 
 } // namespace
 
-Mesh ReadObjMesh(const std::string& path)
+Mesh ReadObjMesh(const std::string& path, ObjFaces faces)
 {
     std::string text;
     try {
@@ -112,7 +112,7 @@ Mesh ReadObjMesh(const std::string& path)
             if (corners.size() >= 3) AddTriangles(corners.data(), static_cast<int>(corners.size()), mesh, triangles);
         }
     }
-    if (triangles.empty()) Fail(path, "no faces");
+    if (triangles.empty() && faces == ObjFaces::Required) Fail(path, "no faces");
     if (!mesh.setNumFaces(static_cast<int>(triangles.size() / 3))) Fail(path, "too large");
     for (int face = 0; face < mesh.getNumFaces(); ++face) {
         const DWORD* v = &triangles[static_cast<size_t>(face) * 3];

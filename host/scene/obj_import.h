@@ -19,9 +19,12 @@ constexpr std::uintmax_t kMaxObjFileBytes = std::uintmax_t(256) << 20;
 // The most corners of one face (the reader keeps the count in a byte).
 constexpr int kMostFaceCorners = 255;
 
+// Whether a file without faces is a mesh: a node's geometry needs faces, but an exported empty object has none.
+enum class ObjFaces { Required, MayBeNone };
+
 // Throws ObjImportError for a missing or unreadable file, a face of more than kMostFaceCorners corners, a parse
 // error, a face naming a vertex the file does not have (index 0 or past the end) or an index beyond the int range,
-// a coordinate beyond the float range, or a file without faces.
-Mesh ReadObjMesh(const std::string& path);
+// a coordinate beyond the float range, or, where faces are required, a file without faces.
+Mesh ReadObjMesh(const std::string& path, ObjFaces faces = ObjFaces::Required);
 
 } // namespace verdigo::host
