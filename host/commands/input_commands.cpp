@@ -68,6 +68,15 @@ IPoint2 WorldToWindow(const Command& c, const Target& target, const Point3& worl
     if (!target.viewport->MapWorldToScreen(world, window)) {
         throw script::ScriptError(c.name + ": the world point lies behind the camera or has no window point");
     }
+    // Input at a point the viewport does not show reaches no viewport: it would pick or paint nothing, unseen.
+    const Camera& camera = target.viewport->GetCamera();
+    if (window.x < 0 || window.y < 0 || window.x >= camera.width || window.y >= camera.height) {
+        throw script::ScriptError(c.name + ": the world point " + script::FormatNumber(world.x) + "," +
+                                  script::FormatNumber(world.y) + "," + script::FormatNumber(world.z) +
+                                  " shows at window point " + std::to_string(window.x) + "," +
+                                  std::to_string(window.y) + ", outside the viewport (" + std::to_string(camera.width) +
+                                  "x" + std::to_string(camera.height) + ")");
+    }
     return MouseWindowPoint(c, window.x, window.y);
 }
 

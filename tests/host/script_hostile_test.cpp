@@ -270,6 +270,15 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "hit-test: the window point 320,0 lies outside viewport V (320x240)"},
         {"viewport V width=320 height=240\nhit-test V 0,240", "hit-test: the window point 0,240 lies outside viewport V (320x240)"},
         {"viewport V width=320 height=240\nhit-test V -1,0", "hit-test: the window point -1,0 lies outside viewport V (320x240)"},
+        // A world point the viewport does not show: input there would reach no viewport (1 unit is 1 pixel here).
+        {"viewport T eye=0,0,800 up=0,1,0 ortho=640\nmouse-click T at=320,0,0",
+         "mouse-click: the world point 320,0,0 shows at window point 640,240, outside the viewport (640x480)"},
+        {"viewport T eye=0,0,800 up=0,1,0 ortho=640\nmouse-move T at=-321,0,0",
+         "mouse-move: the world point -321,0,0 shows at window point -1,240, outside the viewport (640x480)"},
+        {"viewport T eye=0,0,800 up=0,1,0 ortho=640\nmouse-drag T from=0,0,0 to=0,-240,0",
+         "mouse-drag: the world point 0,-240,0 shows at window point 320,480, outside the viewport (640x480)"},
+        {"viewport T eye=0,0,800 up=0,1,0 ortho=640\nwheel T at=0,241,0",
+         "wheel: the world point 0,241,0 shows at window point 320,-1, outside the viewport (640x480)"},
         {"viewport V width=320 height=240\nhit-test V 0,-1", "hit-test: the window point 0,-1 lies outside viewport V (320x240)"},
         // Rows that are not there, and checks with an argument they do not take.
         {"create-object S\nselect S\nrollup-scroll sources 0", "rollup-scroll: the list has no row 0"},
