@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "script/expect.h"
+#include "script/nearest_name.h"
 #include "script/script_error.h"
 #include "script/value_parsing.h"
 #include "ui/control_kind.h"
@@ -41,12 +42,19 @@ HWND ControlNamed(Session& session, const std::string& name)
     const std::wstring label = Wide(name);
     HWND found = nullptr;
     std::string ids;
+    std::vector<std::string> labels;
     for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (WindowText(child) != label) continue;
+        const std::wstring text = WindowText(child);
+        if (!text.empty()) labels.push_back(Narrow(text.c_str()));
+        if (text != label) continue;
         ids += (ids.empty() ? "" : ", ") + std::to_string(GetDlgCtrlID(child));
         found = found ? page : child;
     }
-    if (!found) throw script::ScriptError("the rollup has no control labelled " + name);
+    if (!found) {
+        const std::string nearest = script::NearestName(name, labels);
+        throw script::ScriptError("the rollup has no control labelled " + name +
+                                  (nearest.empty() ? "" : " (nearest known: \"" + nearest + "\")"));
+    }
     if (found == page) {
         throw script::ScriptError("the label " + name + " names several controls (" + ids + "): give the id");
     }
