@@ -2,17 +2,14 @@
 // per line would cost (a 16 MiB script of one-letter lines holds eight million lines).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "commands/process_memory.h"
 #include "script/builtin_commands.h"
 #include "script/script_runner.h"
+#include "../tests/host/script_test_folder.h"
 
 namespace {
 
@@ -21,34 +18,20 @@ using verdigo::script::ScriptRunner;
 constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 constexpr const char* kShortLine = "a\n";
 
-// A fresh folder for the scripts, removed at the end.
-class ScriptFolder {
-public:
-    ScriptFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "verdigo_bench_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~ScriptFolder() { std::filesystem::remove_all(path_); }
-    ScriptFolder(const ScriptFolder&) = delete;
-    ScriptFolder& operator=(const ScriptFolder&) = delete;
-
-    std::string Path(int index) const { return (path_ / ("part" + std::to_string(index) + ".vds")).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+std::string PartName(int index)
+{
+    return "part" + std::to_string(index) + ".vds";
+}
 
 // `files` scripts of the largest size a file may have, each including the next in its first line and then holding
 // nothing but one-letter lines. Returns their bytes in all.
-std::uintmax_t WriteNestedScripts(const ScriptFolder& folder, int files)
+std::uintmax_t WriteNestedScripts(const ScriptTestFolder& folder, int files)
 {
     for (int i = 0; i < files; ++i) {
-        std::string text = i + 1 < files ? "include " + folder.Path(i + 1) + "\n" : "";
+        std::string text = i + 1 < files ? "include " + folder.Path(PartName(i + 1)) + "\n" : "";
         while (text.size() + 2 <= ScriptRunner::kMaxScriptBytes) text += kShortLine;
         text.resize(ScriptRunner::kMaxScriptBytes, '\n');
-        std::ofstream(folder.Path(i), std::ios::binary) << text;
+        folder.Write(PartName(i), text);
     }
     return static_cast<std::uintmax_t>(files) * ScriptRunner::kMaxScriptBytes;
 }
@@ -62,7 +45,7 @@ void ResetPeakResident()
 // Arg: the number of nested 16 MiB files.
 void RunShortLines(benchmark::State& state)
 {
-    const ScriptFolder folder;
+    const ScriptTestFolder folder;
     const std::uintmax_t bytes = WriteNestedScripts(folder, static_cast<int>(state.range(0)));
     verdigo::script::CommandRegistry registry;
     ScriptRunner runner(registry);
@@ -71,7 +54,7 @@ void RunShortLines(benchmark::State& state)
     registry.Register("a", "a", [](const verdigo::script::Command&) {});
     ResetPeakResident();
     for (auto _ : state) {
-        const verdigo::script::RunResult result = runner.RunFile(folder.Path(0));
+        const verdigo::script::RunResult result = runner.RunFile(folder.Path(PartName(0)));
         if (!result.ok) state.SkipWithError(result.error.c_str());
     }
     state.counters["peak_resident_MiB"] =
