@@ -1,5 +1,7 @@
 // verdigo-host: the headless host's command line. See UsageText() for the commands.
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -9,6 +11,7 @@
 #include "cli/help_text.h"
 #include "cli/session_entry.h"
 #include "cli/session_folders.h"
+#include "cli/standard_streams.h"
 #include "script/script_error.h"
 
 namespace {
@@ -39,9 +42,7 @@ int Dispatch(const cli::CliRequest& request)
     return EXIT_FAILURE;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,4 +54,16 @@ int main(int argc, char** argv)
         std::cerr << cli::kErrorPrefix << script::ErrorReason(error) << "\n";
         return EXIT_FAILURE;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!cli::OpenClosedStandardDescriptors()) {
+        std::cerr << cli::kErrorPrefix << "cannot open /dev/null: " << std::strerror(errno) << "\n";
+        return EXIT_FAILURE;
+    }
+    cli::StandardOutput output;
+    return output.Close(Run(argc, argv));
 }

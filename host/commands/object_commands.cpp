@@ -1,10 +1,12 @@
 #include "commands/object_commands.h"
 
-#include <fstream>
+#include <algorithm>
 #include <iparamb2.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "io/file_read.h"
 #include "script/expect.h"
 #include "script/nearest_name.h"
 #include "script/script_error.h"
@@ -88,9 +90,17 @@ void ExpectLog(Session& session, const Command& command)
 {
     command.RequireArgCount(1);
     const std::string prefix = command.Text(0, "line");
-    std::ifstream log(session.LogPath());
-    for (std::string line; std::getline(log, line);) {
-        if (line.rfind(prefix, 0) == 0) return;
+    std::string text;
+    try {
+        text = session.ReadLog();
+    } catch (const FileReadError& error) {
+        throw script::ScriptError("the plug-in's log could not be opened: " + session.LogPath() + ": " +
+                                  error.Reason());
+    }
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (std::string_view(text).substr(start, end - start).compare(0, prefix.size(), prefix) == 0) return;
+        start = end + 1;
     }
     throw script::ScriptError("the log has no line starting with \"" + prefix + "\"");
 }

@@ -9,6 +9,7 @@
 
 #include "commands/instance_commands.h"
 #include "commands/scatter_data.h"
+#include "io/file_read.h"
 #include "script/expect.h"
 #include "script/script_error.h"
 
@@ -65,31 +66,44 @@ bool LiesIn(const std::string& path, const std::string& folder)
     return !error && !relative.empty() && *relative.begin() != "..";
 }
 
-// "LEADPATH  (KIND, N bytes)", or for a file still being written "(KIND, still open: N bytes so far)"; nothing for
-// a file that is not there (the log when the plug-in wrote none).
-void PrintFile(const std::string& lead, const std::string& file, bool stillOpen)
+// What a listed file holds by size: "N bytes"; for the plug-in's log, which it writes until the session ends,
+// "still open: N bytes so far" or why the log could not be opened. Empty for a file that is not there.
+std::string SizeText(const Session& session, const std::string& file)
 {
+    if (file == session.LogPath()) {
+        try {
+            return "still open: " + std::to_string(session.LogSize()) + " bytes so far";
+        } catch (const FileReadError& error) {
+            return "could not be opened: " + error.Reason();
+        }
+    }
     std::error_code error;
     const std::uintmax_t bytes = fs::file_size(file, error);
-    if (error) return;
-    const auto kind = FileKinds().find(fs::path(file).extension().string());
-    std::cout << lead << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ")
-              << (stillOpen ? "still open: " : "") << bytes << (stillOpen ? " bytes so far)\n" : " bytes)\n");
+    return error ? "" : std::to_string(bytes) + " bytes";
 }
 
-// The files this run wrote (not what earlier runs left in the folder), and the plug-in's log: among them when it
-// lies in the folder, on a line of its own when --drive-c puts it elsewhere. The plug-in writes its log until the
-// session ends, so the log's size is the size so far.
+// "LEADPATH  (KIND, SIZE)"; nothing for a file that is not there.
+void PrintFile(const Session& session, const std::string& lead, const std::string& file)
+{
+    const std::string size = SizeText(session, file);
+    if (size.empty()) return;
+    const auto kind = FileKinds().find(fs::path(file).extension().string());
+    std::cout << lead << file << "  (" << (kind == FileKinds().end() ? "" : kind->second + ", ") << size << ")\n";
+}
+
+// The files this run wrote (not what earlier runs left in the folder), and the plug-in's log: among them when its
+// folder lies in the output folder (whatever may be planted at its name), on a line of its own when --drive-c puts
+// it elsewhere.
 void PrintFiles(Session& session)
 {
     const std::string& outDir = session.Paths().outDir;
     const std::string log = session.LogPath();
     std::set<std::string> files = session.Summary().Files();
-    const bool logInside = LiesIn(log, outDir);
+    const bool logInside = LiesIn(fs::path(log).parent_path().string(), outDir);
     if (logInside) files.insert(log);
     std::cout << "Files in " << outDir << ":\n";
-    for (const std::string& file : files) PrintFile("  ", file, file == log);
-    if (!logInside) PrintFile("The plug-in's log: ", log, true);
+    for (const std::string& file : files) PrintFile(session, "  ", file);
+    if (!logInside) PrintFile(session, "The plug-in's log: ", log);
 }
 
 // Every line the steps reported, then every file the run wrote.

@@ -44,21 +44,52 @@ namespace {
 // not name, as those under /proc, grows the buffer from here.
 const size_t kFirstReadBytes = 64 * 1024;
 
-template <typename Bytes>
-Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string& what)
+// Why open() refused the path: a link at its last name, when links are refused, is named as such rather than as
+// the system's "Too many levels of symbolic links".
+std::string OpenFailure(const std::string& path, LastLink link)
 {
-    const auto fail = [&](const std::string& reason) -> FileReadError {
-        return FileReadError("cannot read " + what + " " + path + ": " + reason);
-    };
-    const auto tooLarge = [&] { return fail("it holds more than " + DescribeBytes(limit)); };
-    // Non-blocking, so that opening a pipe with no writer does not wait for one.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) throw fail(std::strerror(errno));
+    const int error = errno;
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0) throw fail(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) throw fail("it is a folder");
-    if (!S_ISREG(info.st_mode)) throw fail("it is not a regular file");
-    const auto named = static_cast<std::uintmax_t>(info.st_size);
+    if (error == ELOOP && link == LastLink::Refuse && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return "it is a symbolic link";
+    }
+    return std::strerror(error);
+}
+
+// A regular file open to read; anything else is refused with its reason.
+class RegularFile {
+public:
+    RegularFile(const std::string& path, const std::string& what, LastLink link)
+        : path_(path), what_(what),
+          // Non-blocking, so that opening a pipe with no writer does not wait for one.
+          file_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link == LastLink::Refuse ? O_NOFOLLOW : 0)))
+    {
+        if (file_.Get() < 0) throw Fail(OpenFailure(path, link));
+        if (fstat(file_.Get(), &info_) != 0) throw Fail(std::strerror(errno));
+        if (S_ISDIR(info_.st_mode)) throw Fail("it is a folder");
+        if (!S_ISREG(info_.st_mode)) throw Fail("it is not a regular file");
+    }
+
+    int Get() const { return file_.Get(); }
+    std::uintmax_t NamedSize() const { return static_cast<std::uintmax_t>(info_.st_size); }
+    FileReadError Fail(const std::string& reason) const
+    {
+        return FileReadError("cannot read " + what_ + " " + path_ + ": " + reason, reason);
+    }
+
+private:
+    std::string path_;
+    std::string what_;
+    Descriptor file_;
+    struct stat info_ {};
+};
+
+template <typename Bytes>
+Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string& what, LastLink link)
+{
+    const RegularFile file(path, what, link);
+    const auto tooLarge = [&] { return file.Fail("it holds more than " + DescribeBytes(limit)); };
+    const std::uintmax_t named = file.NamedSize();
     if (named > limit) throw tooLarge();
     // Read to the end whatever the size said: one byte past the limit is enough to refuse the file.
     const std::uintmax_t most = limit + 1;
@@ -71,7 +102,7 @@ Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string
         }
         const ssize_t got = read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fail(std::strerror(errno));
+        if (got < 0) throw file.Fail(std::strerror(errno));
         if (got == 0) break;
         done += static_cast<size_t>(got);
     }
@@ -82,14 +113,19 @@ Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string
 
 } // namespace
 
-std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what)
+std::string ReadWholeFile(const std::string& path, std::uintmax_t limit, const std::string& what, LastLink link)
 {
-    return ReadWhole<std::string>(path, limit, what);
+    return ReadWhole<std::string>(path, limit, what, link);
 }
 
 std::vector<uint8_t> ReadWholeFileBytes(const std::string& path, std::uintmax_t limit, const std::string& what)
 {
-    return ReadWhole<std::vector<uint8_t>>(path, limit, what);
+    return ReadWhole<std::vector<uint8_t>>(path, limit, what, LastLink::Follow);
+}
+
+std::uintmax_t RegularFileSize(const std::string& path, const std::string& what, LastLink link)
+{
+    return RegularFile(path, what, link).NamedSize();
 }
 
 } // namespace verdigo::host

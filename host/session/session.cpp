@@ -3,12 +3,15 @@
 #include <stdexcept>
 #include <win32_host.h>
 
+#include "io/file_read.h"
+
 namespace verdigo::host {
 
 namespace {
 const Class_ID kScatterClassId(0x46A11A7E, 0x20260505);
 // Milliseconds between input events when a session starts, whatever an earlier session in the process set.
 const DWORD kInputStepAtStart = 1000;
+const char* const kLogName = "the plug-in's log";
 } // namespace
 
 Session::Session(const SessionPaths& paths) : paths_(paths)
@@ -39,6 +42,16 @@ ClassDesc& Session::ScatterClass()
 std::string Session::LogPath() const
 {
     return paths_.driveCDir + "/temp/VerdigoTool_debug.log";
+}
+
+std::string Session::ReadLog() const
+{
+    return ReadWholeFile(LogPath(), kMaxLogBytes, kLogName, LastLink::Refuse);
+}
+
+std::uintmax_t Session::LogSize() const
+{
+    return RegularFileSize(LogPath(), kLogName, LastLink::Refuse);
 }
 
 } // namespace verdigo::host

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the headless host: the core interface and scene, and the loaded plug-in module.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,13 @@ public:
     // The scatter object class of the module; throws when the module does not offer it.
     ClassDesc& ScatterClass();
     std::string LogPath() const;
+    // The most of the plug-in's log the host reads: a session logs a few kilobytes.
+    static constexpr std::uintmax_t kMaxLogBytes = 64 * 1024 * 1024;
+    // The plug-in's log lies in the run's folder, where anything may have been planted under its name: a link there
+    // is not followed, and only a regular file (of at most kMaxLogBytes, for the text) is read. Both throw
+    // FileReadError with the reason.
+    std::string ReadLog() const;
+    std::uintmax_t LogSize() const;
     // What the steps so far reported for the closing summary.
     SessionSummary& Summary() { return summary_; }
 

@@ -1,9 +1,12 @@
 // The Microsoft C runtime additions: _fsopen with the drive mapping, case-insensitive
 // comparison and swprintf_s.
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <share.h>
 #include <win32_host.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <filesystem>
@@ -84,6 +87,7 @@ TEST_F(Win32DriveMapping, FsopenTruncatesAppendsAndReadsWithMicrosoftModeLetters
   for (const auto& step : steps) {
     FILE* file = _fsopen(path, step.mode, _SH_DENYNO);
     ASSERT_NE(file, nullptr) << step.mode;
+    EXPECT_EQ(fcntl(fileno(file), F_GETFL) & O_NONBLOCK, 0) << "writes to the file would not wait";
     fputs(step.write, file);
     fclose(file);
     EXPECT_EQ(ReadFile(root_ / "temp/modes.log"), step.expectedContent) << step.mode;
@@ -94,6 +98,44 @@ TEST_F(Win32DriveMapping, FsopenTruncatesAppendsAndReadsWithMicrosoftModeLetters
   EXPECT_NE(fgets(line, sizeof(line), file), nullptr);
   EXPECT_STREQ(line, "again\n");
   fclose(file);
+}
+
+// A link, pipe or folder planted at the name is refused as Windows refuses a name it may not open, in every mode,
+// and what it leads to stays as it was: no link is followed, not even to a file on the drive, and a pipe with no
+// reader does not hold the caller.
+TEST_F(Win32DriveMapping, FsopenOpensOnlyARegularFileAndFollowsNoLink) {
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "victim";
+  int pipeReader = -1;
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } cases[] = {
+      {"link.log", [&](const fs::path& at) { fs::create_symlink(victim, at); }},
+      {"dangling.log", [&](const fs::path& at) { fs::create_symlink(root_ / "absent.txt", at); }},
+      {"device.log", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"pipe.log", [](const fs::path& at) { mkfifo(at.c_str(), 0600); }},
+      {"read_pipe.log",
+       [&](const fs::path& at) {
+         mkfifo(at.c_str(), 0600);
+         pipeReader = open(at.c_str(), O_RDONLY | O_NONBLOCK);
+       }},
+      {"folder.log", [](const fs::path& at) { fs::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    c.plant(root_ / "temp" / c.name);
+    for (const char* mode : {"w", "a", "r+", "r"}) {
+      SCOPED_TRACE(std::string(c.name) + " in mode " + mode);
+      errno = 0;
+      FILE* file = _fsopen(("C:\\temp\\" + std::string(c.name)).c_str(), mode, _SH_DENYNO);
+      EXPECT_EQ(file, nullptr);
+      EXPECT_EQ(errno, EACCES);
+      if (file != nullptr) fclose(file);
+    }
+  }
+  if (pipeReader >= 0) close(pipeReader);
+  EXPECT_EQ(ReadFile(victim), "victim");
+  EXPECT_FALSE(fs::exists(root_ / "absent.txt"));
 }
 
 TEST_F(Win32DriveMapping, FsopenRejectsInvalidArgumentsAndRemovedMappings) {

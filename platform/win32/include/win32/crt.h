@@ -11,7 +11,9 @@
 // names a file below that drive's host folder; backslashes separate folders; "." and ".."
 // never climb above the drive's root. Other paths are used as host paths. shareFlag is one
 // of the _SH_* values (share.h); it is checked but grants no locks, since POSIX files
-// have none. An unmapped drive or an invalid argument gives NULL with errno set.
+// have none. An unmapped drive or an invalid argument gives NULL with errno set. Only a
+// regular file opens: a symbolic link at the last name (never followed), a folder, a pipe
+// or a device gives NULL with errno EACCES, without waiting for a pipe's other end.
 // The mode's Microsoft-only letters (t, c, n, S, R, T, D, N) are dropped.
 WINBASEAPI FILE* _fsopen(const char* fileName, const char* mode, int shareFlag);
 

@@ -1,6 +1,9 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <share.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <string>
@@ -33,13 +36,46 @@ bool HostMode(const char* mode, std::string* hostMode) {
   return true;
 }
 
+// The open(2) flags that fopen gives the same mode.
+int OpenFlags(const std::string& hostMode) {
+  const bool update = hostMode.find('+') != std::string::npos;
+  int flags = update ? O_RDWR : hostMode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  if (hostMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (hostMode[0] == 'a') flags |= O_CREAT | O_APPEND;
+  if (hostMode.find('x') != std::string::npos) flags |= O_EXCL;
+  return flags;
+}
+
 FILE* FailWith(int error) {
   errno = error;
   return nullptr;
 }
 
+// Windows keeps no link, pipe or device under a file's name here, so its runtime answers
+// such a name as one it may not open.
+const int kNotAFileError = EACCES;
+
+bool HoldsOtherThanAFile(const char* hostPath) {
+  struct stat info {};
+  return lstat(hostPath, &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Why a descriptor that open() gave may not become the stream, or 0; a regular file
+// blocks again as files do.
+int RefusalOf(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return kNotAFileError;
+  const int statusFlags = fcntl(fd, F_GETFL);
+  if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) return errno;
+  return 0;
+}
+
 }  // namespace
 
+// A name planted in the drive's folder must not lead elsewhere or stall the caller, so the
+// open neither follows a link at the last name nor waits (a pipe with no reader would hold
+// it for ever).
 FILE* _fsopen(const char* fileName, const char* mode, int shareFlag) {
   std::string hostMode;
   if (fileName == nullptr || mode == nullptr || !IsShareFlag(shareFlag) || !HostMode(mode, &hostMode)) {
@@ -47,5 +83,18 @@ FILE* _fsopen(const char* fileName, const char* mode, int shareFlag) {
   }
   std::string hostPath;
   if (!win32::HostPathFromWindowsPath(fileName, &hostPath)) return FailWith(ENOENT);
-  return fopen(hostPath.c_str(), hostMode.c_str());
+  const int fd = open(hostPath.c_str(), OpenFlags(hostMode) | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    return FailWith(HoldsOtherThanAFile(hostPath.c_str()) ? kNotAFileError : error);
+  }
+  int error = RefusalOf(fd);
+  const std::string streamMode = hostMode.substr(0, 1) + (hostMode.find('+') != std::string::npos ? "+" : "");
+  FILE* stream = error == 0 ? fdopen(fd, streamMode.c_str()) : nullptr;
+  if (stream == nullptr) {
+    if (error == 0) error = errno;
+    close(fd);
+    return FailWith(error);
+  }
+  return stream;
 }

@@ -1,0 +1,87 @@
+// The host's standard streams as the command-line tools keep them: output that never reached its destination fails
+// the run with the system's reason, and a descriptor the caller left closed is never taken by a file the run opens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host_process.h"
+#include "script_test_folder.h"
+
+namespace {
+
+// A prefix for RunHost that applies REDIRECTIONS to the host's streams after RunHost's own capture.
+std::string WithStreams(const std::string& redirections)
+{
+    return "bash -c 'exec \"$@\" " + redirections + "' _";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Output cut off at once (help, one large write), at a flush (echo), at the close (the closing line, which info
+// and run print without a flush), and on a run that fails for its own reason as well.
+TEST(HostStandardOutput, AWriteErrorFailsTheRunWithTheSystemsReason)
+{
+    ScriptTestFolder folder;
+    const std::string echo = folder.Write("echo.vds", "echo hello\n");
+    const std::string failing = folder.Write("failing.vds", "echo hello\nexpect-log \"hello\"\n");
+    const std::string full = "verdigo-host: cannot write standard output: No space left on device\n";
+    const struct {
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"help", full},
+        {"info", full},
+        {"run " + echo + " --out out", full},
+        {"run " + failing + " --out out", failing + ":2: the log has no line starting with \"hello\"\n" + full},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.args);
+        const HostRun run = RunHost(row.args, folder.Path(""), WithStreams(">/dev/full"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
+// Whatever the host prints goes nowhere when its stream was closed: it never lands in the plug-in's log, which
+// would otherwise take the lowest free descriptor, and so an expect-log of a line the host echoed fails.
+TEST(HostStandardOutput, AClosedStandardDescriptorIsNeverTakenByThePluginsLog)
+{
+    ScriptTestFolder folder;
+    const std::string echoAndExpect = folder.Write("echo_expect.vds", "echo ECHOED\nexpect-log \"ECHOED\"\n");
+    const std::string expectOnly = folder.Write("expect.vds", "expect-log \"ECHOED\"\n");
+    const std::string echoOnly = folder.Write("echo.vds", "echo ECHOED\n");
+    const struct {
+        const char* redirections;
+        std::string script;
+        int status;
+        std::string err;   // what reached the captured stderr, when it stayed open
+    } cases[] = {
+        {">&-", echoAndExpect, 1, echoAndExpect + ":2: the log has no line starting with \"ECHOED\"\n"},
+        {"2>&-", expectOnly, 1, ""},
+        {"<&- >&- 2>&-", echoOnly, 0, ""},
+    };
+    int rowNumber = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.redirections);
+        const std::string out = folder.Path("out" + std::to_string(++rowNumber));
+        const HostRun run =
+            RunHost("run " + row.script + " --out " + out, folder.Path(""), WithStreams(row.redirections));
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+        const std::string log = ReadFile(out + "/drive_c/temp/VerdigoTool_debug.log");
+        EXPECT_NE(log.find("DLL_PROCESS_ATTACH"), std::string::npos) << log;
+        for (const char* printed : {"ECHOED", "session done", "verdigo-host"}) {
+            EXPECT_EQ(log.find(printed), std::string::npos) << log;
+        }
+    }
+}
+
+} // namespace
