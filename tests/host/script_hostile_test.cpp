@@ -118,7 +118,7 @@ protected:
             script.replace(at, 1, folder.Path(""));
         }
         const std::string path = folder.Write("script.vds", script);
-        return RunHost("run " + path + " --out " + folder.Path("out"), folder.Path(""), prefix, binDir);
+        return RunHostArgs({"run", path, "--out", folder.Path("out")}, folder.Path(""), Words(prefix), binDir);
     }
 
     ScriptTestFolder folder;
@@ -396,7 +396,7 @@ TEST_F(HostileScripts, TerrainArgumentsAtTheirEndsAreTaken)
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 {
-    const HostRun run = RunHost("run " + folder.Path("folder") + " --out " + folder.Path("out"), folder.Path(""));
+    const HostRun run = RunHostArgs({"run", folder.Path("folder"), "--out", folder.Path("out")}, folder.Path(""));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "verdigo-host: cannot read script " + folder.Path("folder") + ": it is a folder\n");
     EXPECT_EQ(run.out, "");
