@@ -166,9 +166,13 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "render: frame 1 would lie at tick 2147483807, beyond the host's time range"},
         {"render start=-2147483000 step=-1000 frames=3",
          "render: frame 1 would lie at tick -2147484000, beyond the host's time range"},
+        {"time 2147483648", "time: argument 1 (ticks): expected an integer from -2147483648 to 2147483647, got 2147483648"},
+        {"render start=-2147483649",
+         "render: argument start=: expected an integer from -2147483648 to 2147483647, got -2147483649"},
         // Numbers beyond the float range.
         {"create-object S\nset S brushRadius 1e300",
-         "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
+         "set: argument 3 (value): expected a number from -3.4028234663852886e38 to 3.4028234663852886e38, got "
+         "\"1e300\""},
         {"add-box B size=1e39,1,1", "add-box: argument size=: expected a point x,y,z, got \"1e39,1,1\""},
         // Node handles run out rather than wrap onto live nodes.
         {"load @last-handle.vsc\nadd-box B",
