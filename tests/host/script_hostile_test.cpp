@@ -224,7 +224,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"include \"/proc/sys/kernel/ostype\"", "unknown command Linux (nearest known: focus)"},
         // Each size limit: a file of exactly the limit is read, one byte more is refused unread.
         {"include \"@limit.vds\"", "add-terrain: segments must lie in [1, 4096], got 0"},
-        {"load @limit.vsc", "load: not a scene file"},
+        {"load @limit.vsc", "load: not a scene file: @limit.vsc"},
         {"add-obj O @limit.obj", "add-obj: OBJ file @limit.obj: no faces"},
         {"add-obj O @oversized.obj", "add-obj: cannot read OBJ file @oversized.obj: it holds more than 256 MiB"},
         {"expect-same-file @limit.vsc @linus.txt",
