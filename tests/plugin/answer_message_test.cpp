@@ -14,7 +14,8 @@ TEST_F(AnswerMessage, AnAnswerNoBoxUsedFailsTheRunAtItsLine)
         std::string script;
         const char* error;   // empty: the run passes
     } cases[] = {
-        {"answer-message yes\necho after", "s.vds:1: answer-message: no message box used this answer"},
+        {"answer-message yes\nanswer-message no \"Later?\"\necho after",
+         "s.vds:1: answer-message: no message box used this answer"},
         {clearAll + "answer-message yes \"Clear ALL painted instances?\"\nrollup-click \"Clear All\"", ""},
         // The box takes the first answer; the second is left.
         {clearAll + "answer-message yes\nanswer-message no\nrollup-click \"Clear All\"",
