@@ -138,7 +138,7 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
 {
     const Command command = Parse("paint 1.5x 7.0 maybe 1,2 r=abc n=1.5");
     const Command counted = Parse("paint 5 n=0 huge=-1e39");
-    const Command beyondInt = Parse("paint 2147483648 99999999999 n=-2147483649 m=99999999999");
+    const Command beyondInt = Parse("paint 2147483648 99999999999 n=-2147483649 m=99999999999 sign=-");
     const struct {
         std::function<void()> read;
         const char* reason;
@@ -165,6 +165,7 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
         {[&] { beyondInt.Int(1, "steps", {1, 4}); },
          "paint: argument 2 (steps): expected an integer from 1 to 4, got 99999999999"},
         {[&] { beyondInt.NamedInt("m", 1, {1, 4}); }, "paint: argument m=: expected an integer from 1 to 4, got 99999999999"},
+        {[&] { beyondInt.NamedInt("sign", 1, {1, 4}); }, R"(paint: argument sign=: expected an integer, got "-")"},
         {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
         {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
         {[&] { command.RequireArgCount(0); }, "paint: takes 0 arguments, got 4"},
