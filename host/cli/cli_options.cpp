@@ -21,6 +21,7 @@ constexpr const char* kDemoScriptName = "demo.vds";
 constexpr const char* kSessionOutDir = "out/session";
 constexpr const char* kDemoOutDir = "out/demo";
 constexpr const char* kDriveCFolder = "drive_c";
+constexpr const char* kHelpCommand = "help";
 
 struct OptionSyntax {
     const char* name;
@@ -62,7 +63,7 @@ const std::vector<ModeSyntax>& Modes()
          {"--out", "--drive-c", "--module"}, {}},
         {"demo", Mode::Demo, "runs the bundled demo: paints, saves, renders and exports", {},
          {"--out", "--drive-c", "--module", "--script"}, {}},
-        {"help", Mode::Help, "prints this help, or the usage of one command",
+        {kHelpCommand, Mode::Help, "prints this help, or the usage of one command",
          {{"COMMAND", "a command", "a command of the command line or of session scripts", true}}, {}, {"--help", "-h"}},
     };
     return modes;
@@ -109,6 +110,15 @@ std::string ArgumentLine(const std::string& word, const std::string& meaning)
 std::string OptionLine(const OptionSyntax& option)
 {
     return ArgumentLine(std::string(option.name) + " " + option.value, option.meaning);
+}
+
+// The help command's own spellings (--help, -h) after any command ask for that command's usage.
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    const ModeSyntax* help = FindMode(kHelpCommand);
+    return std::any_of(args.begin() + 1, args.end(), [help](const std::string& word) {
+        return std::find(help->aliases.begin(), help->aliases.end(), word) != help->aliases.end();
+    });
 }
 
 std::map<std::string, std::string> ReadOptions(const std::vector<std::string>& args, const ModeSyntax& syntax,
@@ -176,6 +186,12 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::str
 {
     if (args.empty()) throw UsageError("no command given");
     const ModeSyntax& syntax = ModeOrFail(args[0]);
+    CliRequest request;
+    if (AsksForHelp(args)) {
+        request.mode = Mode::Help;
+        request.helpTopic = syntax.name;
+        return request;
+    }
     std::vector<std::string> positional;
     const auto values = ReadOptions(args, syntax, positional);
     if (positional.size() > syntax.operands.size())
@@ -183,7 +199,6 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::str
     if (positional.size() < syntax.operands.size() && !syntax.operands[positional.size()].optional)
         throw UsageError(args[0] + " needs " + syntax.operands[positional.size()].noun);
 
-    CliRequest request;
     request.mode = syntax.mode;
     SessionOptions& session = request.session;
     const std::filesystem::path defaultOut = syntax.mode == Mode::Demo ? kDemoOutDir : kSessionOutDir;

@@ -37,7 +37,8 @@ std::string BundledDemoScript();
 
 // `args` are the words after the program name; `executableDir` is where the module lies by default.
 // Defaults: --out out/session (demo: out/demo), --drive-c OUT/drive_c, --module
-// EXECUTABLE_DIR/VerdigoTool.dlo, demo --script the bundled examples/demo.vds.
+// EXECUTABLE_DIR/VerdigoTool.dlo, demo --script the bundled examples/demo.vds. `COMMAND ... --help` (or -h) anywhere
+// after the command asks for that command's usage, as `help COMMAND` does.
 CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::string& executableDir);
 
 } // namespace verdigo::cli

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <memory>
 
+#include "commands/frame_counts.h"
 #include "commands/object_commands.h"
 #include "commands/output_files.h"
 #include "commands/rendered_transforms.h"
@@ -73,11 +74,9 @@ void Render(Session& session, RenderState& state, const Command& command)
         throw script::ScriptError("render: " + std::to_string(report.renderInstancesLeft) + " render instances and " +
                                   std::to_string(report.renderObjectsLeft) + " render objects still alive at render end");
     }
-    std::string counts;
-    for (const FrameReport& frame : state.lastReport.frames) {
-        counts += (counts.empty() ? "" : ", ") + std::to_string(frame.instances.size());
-    }
-    const std::string line = std::to_string(frames) + (frames == 1 ? " frame: " : " frames: ") + counts + " instances";
+    std::vector<std::size_t> counts;
+    for (const FrameReport& frame : report.frames) counts.push_back(frame.instances.size());
+    const std::string line = DescribeFrameCounts(counts);
     session.Summary().AddLine("rendered", line);
     std::cout << "rendered " << line << "\n";
 }

@@ -2,6 +2,7 @@
 
 #include <win32_host.h>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -288,7 +289,16 @@ void FailOnUnexpectedMessageBoxes(Session& session)
 {
     const std::vector<ShownMessageBox> unexpected = session.Core().MessageBoxes().TakeUnexpected();
     if (unexpected.empty()) return;
-    throw script::ScriptError("unexpected message box " + DescribeMessageBox(unexpected.front()));
+    throw script::ScriptError(DescribeUnexpectedMessageBox(unexpected.front()));
+}
+
+// An answer is an expectation: a box that never came to use it fails the run at the line that gave it.
+void FailOnUnusedAnswer(Session& session)
+{
+    const std::deque<QueuedAnswer>& pending = session.Core().MessageBoxes().Pending();
+    if (pending.empty()) return;
+    throw script::LocatedError(pending.front().file, pending.front().line,
+                               "answer-message: no message box used this answer");
 }
 
 } // namespace
@@ -296,6 +306,7 @@ void FailOnUnexpectedMessageBoxes(Session& session)
 void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRunner& runner, Session* session)
 {
     runner.AfterEachCommand([session] { FailOnUnexpectedMessageBoxes(*session); });
+    runner.AtTheEnd([session] { FailOnUnusedAnswer(*session); });
     registry.Register("rollup-click", "rollup-click CONTROL  (an id, or a label naming one control)",
                       [session](const Command& c) { ClickControl(*session, c); });
     registry.Register("rollup-type", "rollup-type CONTROL TEXT [then=enter|leave|stay]",
@@ -311,8 +322,7 @@ void RegisterRollupCommands(script::CommandRegistry& registry, script::ScriptRun
                           c.RequireArgCount(1, 2);
                           c.RejectUnknownNamed({});
                           const std::string text = c.ArgCount() == 2 ? c.Text(1, "text") : std::string();
-                          session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c),
-                                                                     Wide(text));
+                          session->Core().MessageBoxes().QueueAnswer(AnswerNamed(c), Wide(text), c.file, c.line);
                       });
     registry.Register("expect-message-boxes", "expect-message-boxes COUNT  (shown so far)",
                       [session](const Command& c) {

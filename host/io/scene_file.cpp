@@ -103,7 +103,7 @@ public:
     {
         SceneContent scene;
         scene.root = std::make_unique<HostNode>(kRootHandle, L"Scene Root");
-        if (in_.OpenChunk() != IO_OK || in_.CurChunkID() != kSceneChunk) Fail("not a scene file");
+        if (in_.OpenChunk() != IO_OK) Fail("a chunk is damaged");
         bool versionSeen = false;
         // Whatever the file says, and wherever it says it, handles continue past every loaded node's.
         HandleCounter namedNextHandle = 1;
@@ -248,13 +248,23 @@ private:
     const ObjectFactory& makeObject_;
 };
 
+// A file of another kind is named as such, before its first bytes are read as a chunk header (the text of a
+// file could claim any length).
+bool StartsAsSceneFile(const std::vector<uint8_t>& bytes)
+{
+    return bytes.size() >= kChunkHeaderBytes && (bytes[0] | bytes[1] << 8) == kSceneChunk;
+}
+
 std::vector<uint8_t> ReadSceneBytes(const std::string& path)
 {
+    std::vector<uint8_t> bytes;
     try {
-        return ReadWholeFileBytes(path, kMaxSceneFileBytes, "scene file");
+        bytes = ReadWholeFileBytes(path, kMaxSceneFileBytes, "scene file");
     } catch (const FileReadError& error) {
         throw SceneFileError(error.what());
     }
+    if (!StartsAsSceneFile(bytes)) throw SceneFileError("not a scene file: " + path);
+    return bytes;
 }
 
 } // namespace

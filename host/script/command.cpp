@@ -1,6 +1,9 @@
 #include "script/command.h"
 
+#include <charconv>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 #include "script/script_error.h"
@@ -13,8 +16,8 @@ template <class T>
 using Parser = std::optional<T> (*)(const std::string&);
 
 constexpr const char* kNumber = "a number";
-constexpr const char* kFloatNumber = "a number from -3.4e38 to 3.4e38";
 constexpr const char* kInteger = "an integer";
+constexpr IntRange kWholeIntRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 constexpr const char* kBoolean = "on/off, true/false, yes/no or 1/0";
 constexpr const char* kPoint = "a point x,y,z";
 
@@ -27,13 +30,34 @@ std::string PositionalLabel(std::size_t index, const std::string& name)
 
 std::string NamedLabel(const std::string& key) { return "argument " + key + "="; }
 
+[[noreturn]] void FailExpected(const Command& command, const std::string& label, const std::string& expectation,
+                               const std::string& shown)
+{
+    throw ScriptError(command.name + ": " + label + ": expected " + expectation + ", got " + shown);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
 template <class T>
 T Convert(const Command& command, const std::string& text, Parser<T> parse, const std::string& label,
-          const char* expectation)
+          const std::string& expectation)
 {
     const std::optional<T> value = parse(text);
-    if (!value)
-        throw ScriptError(command.name + ": " + label + ": expected " + expectation + ", got \"" + text + "\"");
+    if (!value) FailExpected(command, label, expectation, Quoted(text));
+    return *value;
+}
+
+// An integer written as such but out of range, whether of the int type or of the argument, is refused with the
+// range it must lie in.
+int ConvertInt(const Command& command, const std::string& text, IntRange range, const std::string& label)
+{
+    if (!LooksLikeInteger(text)) FailExpected(command, label, kInteger, Quoted(text));
+    const std::optional<int> value = ParseInt(text);
+    if (!value || *value < range.min || *value > range.max) {
+        FailExpected(command, label,
+                     std::string(kInteger) + " from " + std::to_string(range.min) + " to " + std::to_string(range.max),
+                     text);
+    }
     return *value;
 }
 
@@ -46,33 +70,35 @@ const std::string& PositionalText(const Command& command, std::size_t index, con
 
 template <class T>
 T ConvertPositional(const Command& command, std::size_t index, const std::string& name, Parser<T> parse,
-                    const char* expectation)
+                    const std::string& expectation)
 {
     return Convert(command, PositionalText(command, index, name), parse, PositionalLabel(index, name), expectation);
 }
 
 template <class T>
 T ConvertNamed(const Command& command, const std::string& key, T fallback, Parser<T> parse,
-               const char* expectation)
+               const std::string& expectation)
 {
     const auto found = command.named.find(key);
     if (found == command.named.end()) return fallback;
     return Convert(command, found->second, parse, NamedLabel(key), expectation);
 }
 
-int InRange(const Command& command, int value, IntRange range, const std::string& label)
+// The range's ends written so that each reads back as exactly that end: a user who copies one gets it accepted.
+std::string FloatRangeText()
 {
-    if (value < range.min || value > range.max) {
-        throw ScriptError(command.name + ": " + label + ": expected an integer from " + std::to_string(range.min) +
-                          " to " + std::to_string(range.max) + ", got " + std::to_string(value));
-    }
-    return value;
+    char digits[32];
+    std::string largest(digits, std::to_chars(std::begin(digits), std::end(digits), kLargestNumber).ptr);
+    const std::size_t exponentSign = largest.find("e+");
+    if (exponentSign != std::string::npos) largest.erase(exponentSign + 1, 1);
+    return std::string(kNumber) + " from -" + largest + " to " + largest;
 }
 
 // A number written as such but too large for a float is refused for its size.
-const char* NumberExpectation(const std::string& text)
+std::string NumberExpectation(const std::string& text)
 {
-    return LooksLikeDecimal(text) ? kFloatNumber : kNumber;
+    static const std::string floatRange = FloatRangeText();
+    return LooksLikeDecimal(text) ? floatRange : kNumber;
 }
 
 std::string CountText(std::size_t min, std::size_t max)
@@ -96,12 +122,12 @@ double Command::Float(std::size_t index, const std::string& argName) const
 
 int Command::Int(std::size_t index, const std::string& argName) const
 {
-    return ConvertPositional<int>(*this, index, argName, ParseInt, kInteger);
+    return Int(index, argName, kWholeIntRange);
 }
 
 int Command::Int(std::size_t index, const std::string& argName, IntRange range) const
 {
-    return InRange(*this, Int(index, argName), range, PositionalLabel(index, argName));
+    return ConvertInt(*this, PositionalText(*this, index, argName), range, PositionalLabel(index, argName));
 }
 
 bool Command::Bool(std::size_t index, const std::string& argName) const
@@ -127,12 +153,13 @@ double Command::NamedFloat(const std::string& key, double fallback) const
 
 int Command::NamedInt(const std::string& key, int fallback) const
 {
-    return ConvertNamed<int>(*this, key, fallback, ParseInt, kInteger);
+    return NamedInt(key, fallback, kWholeIntRange);
 }
 
 int Command::NamedInt(const std::string& key, int fallback, IntRange range) const
 {
-    return InRange(*this, NamedInt(key, fallback), range, NamedLabel(key));
+    const auto found = named.find(key);
+    return found == named.end() ? fallback : ConvertInt(*this, found->second, range, NamedLabel(key));
 }
 
 bool Command::NamedBool(const std::string& key, bool fallback) const

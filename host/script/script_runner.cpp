@@ -39,6 +39,7 @@ RunResult ScriptRunner::Run(Body body)
     RunResult result;
     try {
         body();
+        RunEndChecks();
     } catch (const RunFailure& failure) {
         result = RunResult{false, failure.message};
     } catch (const std::exception& error) {   // the top-level file could not be read
@@ -171,6 +172,15 @@ void ScriptRunner::FailUnknownCommand(const Command& command) const
 {
     const std::string nearest = registry_.Nearest(command.name);
     Fail(command, "unknown command " + command.name + (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
+}
+
+void ScriptRunner::RunEndChecks() const
+{
+    try {
+        for (const auto& check : atTheEnd_) check();
+    } catch (const LocatedError& error) {
+        throw RunFailure{error.what()};
+    }
 }
 
 std::string ScriptRunner::IncludeTrail() const

@@ -49,6 +49,10 @@ public:
     // A check that runs after every command and fails it by throwing (as a handler does): for conditions that any
     // command may bring about, such as a message box nobody expected.
     void AfterEachCommand(std::function<void()> check) { afterEachCommand_.push_back(std::move(check)); }
+    // A check that runs once the last line of a run has gone well, and fails the run by throwing a LocatedError that
+    // names the line it is about: for what a line asked to happen and nothing did, such as an answer to a message
+    // box that never came.
+    void AtTheEnd(std::function<void()> check) { atTheEnd_.push_back(std::move(check)); }
 
     // For the include command while a run is in progress: runs `path` (resolved beside the script
     // of `site`) one level deeper. A failure inside it ends the whole run.
@@ -77,6 +81,7 @@ private:
     [[noreturn]] void FailUnknownCommand(const Command& command) const;
     [[noreturn]] void Fail(const Command& command, const std::string& reason) const;
     std::string IncludeTrail() const;
+    void RunEndChecks() const;
 
     const CommandRegistry& registry_;
     bool running_ = false;
@@ -84,6 +89,7 @@ private:
     std::map<std::string, ScriptFile> files_;                  // by resolved path; cleared for each run
     std::uintmax_t bytesRead_ = 0;
     std::vector<std::function<void()>> afterEachCommand_;
+    std::vector<std::function<void()>> atTheEnd_;
 };
 
 } // namespace verdigo::script

@@ -66,17 +66,21 @@ std::optional<double> ParseFloat(const std::string& text)
             result.ec = std::errc();
         }
     }
-    // Every number ends up in a float somewhere: beyond the float range it would turn into infinity.
-    if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+    if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= kLargestNumber)) {
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<int> ParseInt(const std::string& text)
+bool LooksLikeInteger(const std::string& text)
 {
     const std::size_t digitsStart = SkipSign(text, 0);
-    if (digitsStart == text.size() || SkipDigits(text, digitsStart) != text.size()) return std::nullopt;
+    return digitsStart < text.size() && SkipDigits(text, digitsStart) == text.size();
+}
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    if (!LooksLikeInteger(text)) return std::nullopt;
     int value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(WithoutPlus(text), end, value);

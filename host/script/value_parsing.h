@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -8,11 +9,15 @@
 namespace verdigo::script {
 
 // Strict conversions of argument text: the whole text must be the value, or the result is empty.
-// Numbers are decimal as a person writes them ("12", "-0.5", "1e3") within the float range (about 3.4e38); no hex,
-// no inf or nan.
+// Numbers are decimal as a person writes them ("12", "-0.5", "1e3") within the float range; no hex, no inf or nan.
 std::optional<double> ParseFloat(const std::string& text);
+// The largest number ParseFloat takes, of either sign: every number ends up in a float somewhere, and beyond the
+// largest float it would turn into infinity.
+constexpr double kLargestNumber = std::numeric_limits<float>::max();
 // [+-] digits [. digits] [e [+-] digits], or [+-] . digits [...]: the forms a person writes, whatever their size.
 bool LooksLikeDecimal(const std::string& text);
+// [+-] digits: an integer as a person writes it, whatever its size.
+bool LooksLikeInteger(const std::string& text);
 std::optional<int> ParseInt(const std::string& text);
 // true/false, on/off, yes/no, 1/0.
 std::optional<bool> ParseBool(const std::string& text);

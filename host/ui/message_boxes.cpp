@@ -43,19 +43,22 @@ MessageBoxes::~MessageBoxes()
 int MessageBoxes::Answer(void* context, HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     auto& boxes = *static_cast<MessageBoxes*>(context);
-    const bool answered = !boxes.answers_.empty();
-    const bool expected = answered && (boxes.answers_.front().text.empty() || boxes.answers_.front().text == text);
-    const int answer = expected ? boxes.answers_.front().answer : ClosingAnswer(type);
-    if (answered) boxes.answers_.pop_front();
-    const ShownMessageBox box{owner, text, caption, type, answer, expected};
+    std::optional<QueuedAnswer> queued;
+    if (!boxes.answers_.empty()) {
+        queued = boxes.answers_.front();
+        boxes.answers_.pop_front();
+    }
+    const bool expected = queued && (queued->text.empty() || queued->text == text);
+    const int answer = expected ? queued->answer : ClosingAnswer(type);
+    const ShownMessageBox box{owner, text, caption, type, answer, expected, expected ? std::nullopt : queued};
     boxes.shown_.push_back(box);
     if (!expected) boxes.unexpected_.push_back(box);
     return answer;
 }
 
-void MessageBoxes::QueueAnswer(int answer, const std::wstring& text)
+void MessageBoxes::QueueAnswer(int answer, const std::wstring& text, const std::string& file, int line)
 {
-    answers_.push_back(QueuedAnswer{answer, text});
+    answers_.push_back(QueuedAnswer{answer, text, file, line});
 }
 
 std::vector<ShownMessageBox> MessageBoxes::TakeUnexpected()
@@ -77,6 +80,16 @@ std::string DescribeMessageBox(const ShownMessageBox& box)
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%02X", box.flags);
     return "\"" + Narrowed(box.text) + "\" (" + Narrowed(box.title) + ", flags " + flags + ")";
+}
+
+std::string DescribeUnexpectedMessageBox(const ShownMessageBox& box)
+{
+    std::string description = "unexpected message box " + DescribeMessageBox(box);
+    if (!box.queuedForOtherText) return description;
+    const QueuedAnswer& queued = *box.queuedForOtherText;
+    description += "; the answer waiting was for \"" + Narrowed(queued.text) + "\"";
+    if (!queued.file.empty()) description += " (" + queued.file + ":" + std::to_string(queued.line) + ")";
+    return description;
 }
 
 } // namespace verdigo::host

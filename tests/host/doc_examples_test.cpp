@@ -136,7 +136,7 @@ HostRun Play(const Block& block, const Directive& directive, const ScriptTestFol
         folder.Write(kSetupWrapper, "include " + directive.setup + "\ninclude " + directive.name + "\n");
         script = kSetupWrapper;
     }
-    HostRun run = RunHost("run " + script + " --out out", folder.Path(""));
+    HostRun run = RunHostArgs({"run", script, "--out", "out"}, folder.Path(""));
     // An error in the example names the wrapper as its last include site; the docs show the example alone.
     const std::string wrapperSite = std::string("\n  included from ") + kSetupWrapper + ":2";
     run.err = WithoutFinalNewline(run.err);

@@ -27,13 +27,12 @@ protected:
         });
         registry.Register("answer", "answer yes|no [TEXT]", [this](const script::Command& c) {
             const std::string text = c.ArgCount() > 1 ? c.Text(1) : std::string();
-            boxes.QueueAnswer(c.Text(0) == "yes" ? IDYES : IDNO, std::wstring(text.begin(), text.end()));
+            boxes.QueueAnswer(c.Text(0) == "yes" ? IDYES : IDNO, std::wstring(text.begin(), text.end()), c.file,
+                              c.line);
         });
         runner.AfterEachCommand([this] {
             const std::vector<host::ShownMessageBox> unexpected = boxes.TakeUnexpected();
-            if (!unexpected.empty()) {
-                throw script::ScriptError("unexpected message box " + host::DescribeMessageBox(unexpected.front()));
-            }
+            if (!unexpected.empty()) throw script::ScriptError(host::DescribeUnexpectedMessageBox(unexpected.front()));
         });
     }
 
@@ -65,10 +64,16 @@ TEST_F(MessageBoxAnswers, AnUnexpectedBoxFailsItsLineAndIsClosedAsNo)
         {"echo start\nask Gone?\necho never\n",
          "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
         {"answer yes \"Other\"\nask Gone?\n",
-         "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
+         "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24); the answer waiting was for "
+         "\"Other\" (boxes.vds:1)"},
+        // The box uses up the answer at the front, though the one after it would fit.
+        {"answer yes \"Other\"\nanswer yes \"Gone?\"\nask Gone?\n",
+         "boxes.vds:3: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24); the answer waiting was for "
+         "\"Other\" (boxes.vds:1)"},
     };
     for (const auto& c : cases) {
         answers.clear();
+        boxes.Clear();
         const script::RunResult result = runner.RunString(c.script, "boxes.vds");
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, c.error);

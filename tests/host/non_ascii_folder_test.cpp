@@ -1,5 +1,5 @@
 // A user's folders may have any name: the host, the module, the scripts, the output and drive C all lie in a
-// folder whose name is not ASCII, and the session runs as it does anywhere else.
+// folder whose name has spaces and letters that are not ASCII, and the session runs as it does anywhere else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,15 +15,16 @@ namespace fs = std::filesystem;
 TEST(NonAsciiFolder, TheHostLoadsTheModuleAndRunsAScriptFromIt)
 {
     ScriptTestFolder folder;
-    const std::string home = folder.Path("größe-テスト");
+    const std::string name = "größe テスト";
+    const std::string home = folder.Path(name);
     const std::string bin = home + "/bin";
     CopyHostBinaries(bin);
-    folder.Write("größe-テスト/box.vds", "add-box B\n");
-    folder.Write("größe-テスト/session.vds",
-                 "include box.vds\ncreate-object S\nadd-source S B\nadd-instance S 0 1,2,3\n"
+    folder.Write(name + "/a box.vds", "add-box B\n");
+    folder.Write(name + "/session.vds",
+                 "include \"a box.vds\"\ncreate-object S\nadd-source S B\nadd-instance S 0 1,2,3\n"
                  "save scene.vsc\nload scene.vsc\nexpect-instances S 1\nexport-mesh S mesh.obj\n");
-    const std::string out = home + "/out";
-    const HostRun run = RunHost("run '" + home + "/session.vds' --out '" + out + "'", home, "", bin);
+    const std::string out = home + "/out put";
+    const HostRun run = RunHostArgs({"run", home + "/session.vds", "--out", out}, home, {}, bin);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::is_regular_file(out + "/scene.vsc"));

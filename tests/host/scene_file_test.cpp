@@ -108,14 +108,28 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
 {
     SaveScene(core, path);
     const std::vector<uint8_t> good = ReadFile(path);
+    const std::string notAScene = "not a scene file: " + path;
+    const std::string text = "Name:\tcat\nUmask:\t0022\n";   // its first six bytes claim 154821997 bytes
     struct Case {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> damage;
+        std::string reason;   // the start of the error's text
     };
     const Case cases[] = {
-        {"not a scene", [](std::vector<uint8_t>& b) { b[0] ^= 0xFF; }},
-        {"outer length beyond the file", [](std::vector<uint8_t>& b) { b[5] = 0x7F; }},
-        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"another first byte", [](std::vector<uint8_t>& b) { b[0] ^= 0xFF; }, notAScene},
+        {"another second byte", [](std::vector<uint8_t>& b) { b[1] ^= 0xFF; }, notAScene},
+        {"a text file", [&](std::vector<uint8_t>& b) { b.assign(text.begin(), text.end()); }, notAScene},
+        {"an empty file", [](std::vector<uint8_t>& b) { b.clear(); }, notAScene},
+        // The scene chunk's id with a header one byte short, and with the whole header.
+        {"a header cut short", [](std::vector<uint8_t>& b) { b.resize(kChunkHeaderBytes - 1); }, notAScene},
+        {"a header alone",
+         [](std::vector<uint8_t>& b) {
+             b.resize(kChunkHeaderBytes);
+             std::fill(b.begin() + 2, b.end(), 0);
+         },
+         "the format version is missing"},
+        {"outer length beyond the file", [](std::vector<uint8_t>& b) { b[5] = 0x7F; }, "chunk 22084 at byte 0 claims "},
+        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); }, "a chunk header is cut off at byte "},
         {"an unknown object class",
          [](std::vector<uint8_t>& b) {
              // The first class id word of the host mesh class, 0x7E5A0001.
@@ -123,7 +137,8 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
              const auto at = std::search(b.begin(), b.end(), std::begin(word), std::end(word));
              ASSERT_NE(at, b.end());
              *at = 0x99;
-         }},
+         },
+         "an object of unknown class "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +149,7 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
             LoadScene(core, path, factory);
             ADD_FAILURE() << "loaded";
         } catch (const SceneFileError& error) {
-            EXPECT_STRNE(error.what(), "");
+            EXPECT_EQ(std::string(error.what()).rfind(c.reason, 0), 0u) << error.what();
         }
         EXPECT_NE(core.FindNode(L"Ground"), nullptr);
     }

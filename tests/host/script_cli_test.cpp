@@ -136,6 +136,12 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     } cases[] = {
         {"help", 0, "usage:\n", ""},
         {"--help add-box", 0, "usage (a session-script line): add-box NAME ", ""},
+        // A help flag after a command asks for that command's usage, wherever it stands.
+        {"run --help", 0, "usage: verdigo-host run SCRIPT ", ""},
+        {"run s.vds --out out -h", 0, "usage: verdigo-host run SCRIPT ", ""},
+        {"demo --script --help", 0, "usage: verdigo-host demo ", ""},
+        {"help --help", 0, "usage: verdigo-host help [COMMAND]", ""},
+        {"info -h", 0, "usage: verdigo-host info ", ""},
         {"help ad-box", 2, "", "verdigo-host: unknown command ad-box (nearest known: add-box)\n" + usage},
         {"--hlep", 2, "", "verdigo-host: unknown command --hlep (nearest known: --help)\n" + usage},
         {"run absent.vds --out out", 1, "",

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <regex>
 #include <string>
 
 #include "script_error_reason.h"
@@ -36,17 +41,38 @@ TEST(ScriptValues, NumbersAsPeopleWriteThem)
     }
 }
 
+// The float range's ends, as the error message writes them, read back as exactly the largest float; the next
+// number written past either end is refused.
+TEST(ScriptValues, TheStatedFloatRangeIsTheOneTaken)
+{
+    const std::string reason = ScriptErrorReason([] { Parse("set huge=1e39").NamedFloat("huge", 0); });
+    const std::smatch ends = [&] {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(reason, match, std::regex("from -(\\S+) to (\\S+),"))) << reason;
+        return match;
+    }();
+    ASSERT_EQ(ends.size(), 3u) << reason;
+    EXPECT_EQ(ends[1].str(), ends[2].str());
+    const double largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(ParseFloat(ends[2].str()), largest) << ends[2];
+    EXPECT_EQ(ParseFloat("-" + ends[1].str()), -largest) << ends[1];
+    char past[32];
+    *std::to_chars(past, past + sizeof past - 1, std::nextafter(largest, HUGE_VAL)).ptr = '\0';
+    EXPECT_FALSE(ParseFloat(past).has_value()) << past;
+    EXPECT_FALSE(ParseFloat(std::string("-") + past).has_value()) << past;
+}
+
 TEST(ScriptValues, IntegersRejectFractionsAndOverflow)
 {
     const struct {
         const char* text;
         int value;
-    } good[] = {{"42", 42}, {"-7", -7}, {"+7", 7}, {"2147483647", 2147483647}};
+    } good[] = {{"42", 42}, {"-7", -7}, {"+7", 7}, {"2147483647", 2147483647}, {"-2147483648", INT_MIN}};
     for (const auto& row : good) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(ParseInt(row.text), row.value);
     }
-    for (const char* text : {"", "-", "+", "7.0", "1e3", "2147483648", "0x1", "12a"}) {
+    for (const char* text : {"", "-", "+", "7.0", "1e3", "2147483648", "-2147483649", "0x1", "12a"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseInt(text).has_value());
     }
@@ -88,6 +114,14 @@ TEST(ScriptCommand, TypedAccessorsReadGoodArguments)
     EXPECT_EQ(command.NamedText("t", ""), "a b");
     EXPECT_TRUE(command.HasNamed("r"));
     EXPECT_FALSE(command.HasNamed("q"));
+    // The ends of a range are inside it.
+    const Command ends = Parse("paint -2147483648 2147483647 1 4 n=1 m=4");
+    EXPECT_EQ(ends.Int(0), INT_MIN);
+    EXPECT_EQ(ends.Int(1), INT_MAX);
+    EXPECT_EQ(ends.Int(2, "steps", {1, 4}), 1);
+    EXPECT_EQ(ends.Int(3, "steps", {1, 4}), 4);
+    EXPECT_EQ(ends.NamedInt("n", 0, {1, 4}), 1);
+    EXPECT_EQ(ends.NamedInt("m", 0, {1, 4}), 4);
 }
 
 TEST(ScriptCommand, AbsentNamedArgumentsTakeTheirDefaults)
@@ -104,6 +138,7 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
 {
     const Command command = Parse("paint 1.5x 7.0 maybe 1,2 r=abc n=1.5");
     const Command counted = Parse("paint 5 n=0 huge=-1e39");
+    const Command beyondInt = Parse("paint 2147483648 99999999999 n=-2147483649 m=99999999999 sign=-");
     const struct {
         std::function<void()> read;
         const char* reason;
@@ -121,7 +156,16 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
         {[&] { counted.Int(0, "steps", {1, 4}); }, "paint: argument 1 (steps): expected an integer from 1 to 4, got 5"},
         {[&] { counted.NamedInt("n", 1, {1, 4}); }, "paint: argument n=: expected an integer from 1 to 4, got 0"},
         {[&] { counted.NamedFloat("huge", 0); },
-         R"(paint: argument huge=: expected a number from -3.4e38 to 3.4e38, got "-1e39")"},
+         R"(paint: argument huge=: expected a number from -3.4028234663852886e38 to 3.4028234663852886e38, got "-1e39")"},
+        // Beyond the int type: the type's range, or the argument's own when it has one.
+        {[&] { beyondInt.Int(0, "ticks"); },
+         "paint: argument 1 (ticks): expected an integer from -2147483648 to 2147483647, got 2147483648"},
+        {[&] { beyondInt.NamedInt("n", 0); },
+         "paint: argument n=: expected an integer from -2147483648 to 2147483647, got -2147483649"},
+        {[&] { beyondInt.Int(1, "steps", {1, 4}); },
+         "paint: argument 2 (steps): expected an integer from 1 to 4, got 99999999999"},
+        {[&] { beyondInt.NamedInt("m", 1, {1, 4}); }, "paint: argument m=: expected an integer from 1 to 4, got 99999999999"},
+        {[&] { beyondInt.NamedInt("sign", 1, {1, 4}); }, R"(paint: argument sign=: expected an integer, got "-")"},
         {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
         {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
         {[&] { command.RequireArgCount(0); }, "paint: takes 0 arguments, got 4"},

@@ -118,7 +118,7 @@ protected:
             script.replace(at, 1, folder.Path(""));
         }
         const std::string path = folder.Write("script.vds", script);
-        return RunHost("run " + path + " --out " + folder.Path("out"), folder.Path(""), prefix, binDir);
+        return RunHostArgs({"run", path, "--out", folder.Path("out")}, folder.Path(""), Words(prefix), binDir);
     }
 
     ScriptTestFolder folder;
@@ -166,9 +166,13 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "render: frame 1 would lie at tick 2147483807, beyond the host's time range"},
         {"render start=-2147483000 step=-1000 frames=3",
          "render: frame 1 would lie at tick -2147484000, beyond the host's time range"},
+        {"time 2147483648", "time: argument 1 (ticks): expected an integer from -2147483648 to 2147483647, got 2147483648"},
+        {"render start=-2147483649",
+         "render: argument start=: expected an integer from -2147483648 to 2147483647, got -2147483649"},
         // Numbers beyond the float range.
         {"create-object S\nset S brushRadius 1e300",
-         "set: argument 3 (value): expected a number from -3.4e38 to 3.4e38, got \"1e300\""},
+         "set: argument 3 (value): expected a number from -3.4028234663852886e38 to 3.4028234663852886e38, got "
+         "\"1e300\""},
         {"add-box B size=1e39,1,1", "add-box: argument size=: expected a point x,y,z, got \"1e39,1,1\""},
         // Node handles run out rather than wrap onto live nodes.
         {"load @last-handle.vsc\nadd-box B",
@@ -220,7 +224,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"include \"/proc/sys/kernel/ostype\"", "unknown command Linux (nearest known: focus)"},
         // Each size limit: a file of exactly the limit is read, one byte more is refused unread.
         {"include \"@limit.vds\"", "add-terrain: segments must lie in [1, 4096], got 0"},
-        {"load @limit.vsc", "load: not a scene file"},
+        {"load @limit.vsc", "load: not a scene file: @limit.vsc"},
         {"add-obj O @limit.obj", "add-obj: OBJ file @limit.obj: no faces"},
         {"add-obj O @oversized.obj", "add-obj: cannot read OBJ file @oversized.obj: it holds more than 256 MiB"},
         {"expect-same-file @limit.vsc @linus.txt",
@@ -396,7 +400,7 @@ TEST_F(HostileScripts, TerrainArgumentsAtTheirEndsAreTaken)
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)
 {
-    const HostRun run = RunHost("run " + folder.Path("folder") + " --out " + folder.Path("out"), folder.Path(""));
+    const HostRun run = RunHostArgs({"run", folder.Path("folder"), "--out", folder.Path("out")}, folder.Path(""));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "verdigo-host: cannot read script " + folder.Path("folder") + ": it is a folder\n");
     EXPECT_EQ(run.out, "");

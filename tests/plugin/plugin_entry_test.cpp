@@ -2,6 +2,8 @@
 // real module in a fresh process with its own drive C, so its log is the module's alone.
 #include <gtest/gtest.h>
 
+#include "host/host_process.h"
+#include "host/script_test_folder.h"
 #include "plugin/crash_handler.h"
 #include "plugin_test_support.h"
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <plugapi.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -158,16 +161,16 @@ TEST(PluginEntry, TheCrashHandlerGoesAheadOfHandlersRegisteredBeforeTheModuleLoa
 
 TEST(PluginEntry, ModuleExportsOnlyTheSixFunctionsAndDllMain)
 {
-    const std::string command = "nm -D --defined-only " + kModulePath;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    const ScriptTestFolder folder;
+    const HostRun nm = RunProgram({"nm", "-D", "--defined-only", kModulePath}, folder.Path(""));
+    ASSERT_EQ(nm.status, 0) << nm.err;
     std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) names.insert(name);
+    std::istringstream lines(nm.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string address, type, name;
+        if (words >> address >> type >> name) names.insert(name);
     }
-    ASSERT_EQ(pclose(pipe), 0);
     const std::set<std::string> expected = {"DllMain",    "LibClassDesc", "LibDescription", "LibInitialize",
                                             "LibNumberClasses", "LibShutdown", "LibVersion"};
     EXPECT_EQ(names, expected);
