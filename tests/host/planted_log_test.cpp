@@ -61,7 +61,7 @@ TEST(PlantedPluginLog, IsNeitherFollowedNorWaitedOnAndSaysWhyItCouldNotBeOpened)
             fs::create_directories(fs::path(log).parent_path());
             row.plant(log);
         }
-        const HostRun run = RunHost("run " + script + " --out " + row.out, folder.Path(""), kTimeLimit);
+        const HostRun run = RunHostArgs({"run", script, "--out", row.out}, folder.Path(""), Words(kTimeLimit));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, script + ":3: the plug-in's log could not be opened: " + log + ": " + row.reason + "\n");
         const std::string listed = "  " + log + "  (diagnostic log, could not be opened: " + row.reason + ")\n";

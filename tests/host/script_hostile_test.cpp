@@ -468,16 +468,17 @@ TEST_F(HostileScripts, SummaryNamesThePluginsLogWhereverItLies)
     const std::string files = "Files in " + folder.Path("out") + ":\n";
     const std::string log = "/temp/VerdigoTool_debug.log  (diagnostic log, still open: ";
     const struct {
-        std::string options;
+        std::vector<std::string> options;
         std::string listed;
     } cases[] = {
-        {"", files + "  " + folder.Path("out/drive_c") + log},
-        {"--drive-c " + folder.Path("elsewhere"), files + "The plug-in's log: " + folder.Path("elsewhere") + log},
+        {{}, files + "  " + folder.Path("out/drive_c") + log},
+        {{"--drive-c", folder.Path("elsewhere")}, files + "The plug-in's log: " + folder.Path("elsewhere") + log},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.options);
-        const HostRun run = RunHost("run " + script + " --out " + folder.Path("out") + " " + row.options,
-                                    folder.Path(""));
+        std::vector<std::string> args = {"run", script, "--out", folder.Path("out")};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        const HostRun run = RunHostArgs(args, folder.Path(""));
         ASSERT_EQ(run.status, 0) << run.err;
         const size_t listed = run.out.find(row.listed);
         ASSERT_NE(listed, std::string::npos) << run.out;

@@ -5,16 +5,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_process.h"
 #include "script_test_folder.h"
 
 namespace {
 
-// A prefix for RunHost that applies REDIRECTIONS to the host's streams after RunHost's own capture.
-std::string WithStreams(const std::string& redirections)
+// A prefix for RunHostArgs that applies REDIRECTIONS to the host's streams after RunHostArgs's own capture.
+std::vector<std::string> WithStreams(const std::string& redirections)
 {
-    return "bash -c 'exec \"$@\" " + redirections + "' _";
+    return {"bash", "-c", "exec \"$@\" " + redirections, "_"};
 }
 
 std::string ReadFile(const std::string& path)
@@ -34,17 +35,17 @@ TEST(HostStandardOutput, AWriteErrorFailsTheRunWithTheSystemsReason)
     const std::string failing = folder.Write("failing.vds", "echo hello\nexpect-log \"hello\"\n");
     const std::string full = "verdigo-host: cannot write standard output: No space left on device\n";
     const struct {
-        std::string args;
+        std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {"help", full},
-        {"info", full},
-        {"run " + echo + " --out out", full},
-        {"run " + failing + " --out out", failing + ":2: the log has no line starting with \"hello\"\n" + full},
+        {{"help"}, full},
+        {{"info"}, full},
+        {{"run", echo, "--out", "out"}, full},
+        {{"run", failing, "--out", "out"}, failing + ":2: the log has no line starting with \"hello\"\n" + full},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.args);
-        const HostRun run = RunHost(row.args, folder.Path(""), WithStreams(">/dev/full"));
+        SCOPED_TRACE(row.args[0]);
+        const HostRun run = RunHostArgs(row.args, folder.Path(""), WithStreams(">/dev/full"));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, row.err);
     }
@@ -73,7 +74,7 @@ TEST(HostStandardOutput, AClosedStandardDescriptorIsNeverTakenByThePluginsLog)
         SCOPED_TRACE(row.redirections);
         const std::string out = folder.Path("out" + std::to_string(++rowNumber));
         const HostRun run =
-            RunHost("run " + row.script + " --out " + out, folder.Path(""), WithStreams(row.redirections));
+            RunHostArgs({"run", row.script, "--out", out}, folder.Path(""), WithStreams(row.redirections));
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(run.err, row.err);
         const std::string log = ReadFile(out + "/drive_c/temp/VerdigoTool_debug.log");

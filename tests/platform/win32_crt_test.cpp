@@ -138,6 +138,26 @@ TEST_F(Win32DriveMapping, FsopenOpensOnlyARegularFileAndFollowsNoLink) {
   EXPECT_FALSE(fs::exists(root_ / "absent.txt"));
 }
 
+// A hard link planted at the name is a regular file, but its other name may lie anywhere: no mode that writes
+// touches it, while reading it harms nothing.
+TEST_F(Win32DriveMapping, FsopenWritesNoFileThatHasASecondName) {
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "victim";
+  fs::create_hard_link(victim, root_ / "temp" / "hard.log");
+  for (const char* mode : {"w", "wb", "a", "r+", "w+"}) {
+    SCOPED_TRACE(mode);
+    errno = 0;
+    FILE* file = _fsopen("C:\\temp\\hard.log", mode, _SH_DENYNO);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(errno, EACCES);
+    if (file != nullptr) fclose(file);
+  }
+  EXPECT_EQ(ReadFile(victim), "victim");
+  FILE* reading = _fsopen("C:\\temp\\hard.log", "r", _SH_DENYNO);
+  ASSERT_NE(reading, nullptr);
+  fclose(reading);
+}
+
 TEST_F(Win32DriveMapping, FsopenRejectsInvalidArgumentsAndRemovedMappings) {
   const struct {
     const char* name;

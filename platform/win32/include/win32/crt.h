@@ -13,7 +13,9 @@
 // of the _SH_* values (share.h); it is checked but grants no locks, since POSIX files
 // have none. An unmapped drive or an invalid argument gives NULL with errno set. Only a
 // regular file opens: a symbolic link at the last name (never followed), a folder, a pipe
-// or a device gives NULL with errno EACCES, without waiting for a pipe's other end.
+// or a device gives NULL with errno EACCES, without waiting for a pipe's other end, and so
+// does a file with another name (a hard link) in any mode that writes; such a file is
+// left as it was.
 // The mode's Microsoft-only letters (t, c, n, S, R, T, D, N) are dropped.
 WINBASEAPI FILE* _fsopen(const char* fileName, const char* mode, int shareFlag);
 

@@ -36,11 +36,12 @@ bool HostMode(const char* mode, std::string* hostMode) {
   return true;
 }
 
-// The open(2) flags that fopen gives the same mode.
+// The open(2) flags that fopen gives the same mode, but for the truncation of "w", which
+// waits until the file is known to be one that may be written.
 int OpenFlags(const std::string& hostMode) {
   const bool update = hostMode.find('+') != std::string::npos;
   int flags = update ? O_RDWR : hostMode[0] == 'r' ? O_RDONLY : O_WRONLY;
-  if (hostMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (hostMode[0] == 'w') flags |= O_CREAT;
   if (hostMode[0] == 'a') flags |= O_CREAT | O_APPEND;
   if (hostMode.find('x') != std::string::npos) flags |= O_EXCL;
   return flags;
@@ -61,13 +62,16 @@ bool HoldsOtherThanAFile(const char* hostPath) {
 }
 
 // Why a descriptor that open() gave may not become the stream, or 0; a regular file
-// blocks again as files do.
-int RefusalOf(int fd) {
+// blocks again as files do, and "w" empties it. A file with a second name (a hard link
+// planted beside it) is written under neither: its other name may lie anywhere.
+int RefusalOf(int fd, const std::string& hostMode) {
   struct stat info {};
   if (fstat(fd, &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return kNotAFileError;
+  const bool writes = hostMode[0] != 'r' || hostMode.find('+') != std::string::npos;
+  if (!S_ISREG(info.st_mode) || (writes && info.st_nlink > 1)) return kNotAFileError;
   const int statusFlags = fcntl(fd, F_GETFL);
   if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) return errno;
+  if (hostMode[0] == 'w' && ftruncate(fd, 0) != 0) return errno;
   return 0;
 }
 
@@ -88,7 +92,7 @@ FILE* _fsopen(const char* fileName, const char* mode, int shareFlag) {
     const int error = errno;
     return FailWith(HoldsOtherThanAFile(hostPath.c_str()) ? kNotAFileError : error);
   }
-  int error = RefusalOf(fd);
+  int error = RefusalOf(fd, hostMode);
   const std::string streamMode = hostMode.substr(0, 1) + (hostMode.find('+') != std::string::npos ? "+" : "");
   FILE* stream = error == 0 ? fdopen(fd, streamMode.c_str()) : nullptr;
   if (stream == nullptr) {
