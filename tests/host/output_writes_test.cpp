@@ -8,10 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,14 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The hidden names in a folder: a partial file, or a link planted there.
 std::set<std::string> HiddenNames(const std::string& folder)
@@ -122,7 +112,7 @@ TEST_P(EachWritingCommand, AWriteCutShortLeavesTheOlderFileAndNoPartialFile)
     const std::string script = row.setup + row.writes + " " + row.file + "\n";
     const HostRun reference = Run(script, "reference");
     ASSERT_EQ(reference.status, 0) << reference.err;
-    const std::string written = Contents(folder.Path("reference/" + row.file));
+    const std::string written = folder.Read("reference/" + row.file);
     if (row.large) {
         ASSERT_GT(written.size(), 128u * 1024u);
     }
@@ -142,7 +132,7 @@ TEST_P(EachWritingCommand, AWriteCutShortLeavesTheOlderFileAndNoPartialFile)
         const HostRun run = Run(script, "out", {limit.bytes, {}});
         EXPECT_EQ(run.status, limit.passes ? 0 : 1) << run.err;
         EXPECT_EQ(run.err.find(cutShort) != std::string::npos, !limit.passes) << run.err;
-        const std::string left = Contents(target);
+        const std::string left = folder.Read("out/" + row.file);
         EXPECT_TRUE(left == (limit.passes ? written : "older")) << "the target holds " << left.size() << " bytes";
         EXPECT_EQ(HiddenNames(folder.Path("out")), std::set<std::string>{});
     }
@@ -184,10 +174,10 @@ TEST_F(OutputWrites, PlantedLinksLeadNowhere)
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(Contents(folder.Path("victim-" + file)), "victim");
+        EXPECT_EQ(folder.Read("victim-" + file), "victim");
         EXPECT_FALSE(fs::exists(folder.Path("created-" + file)));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.Path("out/" + file))));
-        EXPECT_TRUE(Contents(folder.Path("out/" + file)) == Contents(folder.Path("reference/" + file)));
+        EXPECT_TRUE(folder.Read("out/" + file) == folder.Read("reference/" + file));
     }
 }
 
@@ -210,8 +200,8 @@ TEST_F(OutputWrites, TwoHostsWritingOneFileEachLeaveItWhole)
     const HostRun otherRun = other.Wait();
     EXPECT_EQ(oneRun.status, 0) << oneRun.err;
     EXPECT_EQ(otherRun.status, 0) << otherRun.err;
-    const std::string shared = Contents(folder.Path("out/shared.vsc"));
-    EXPECT_TRUE(shared == Contents(folder.Path("out/own-1.vsc")) || shared == Contents(folder.Path("out/own-2.vsc")));
+    const std::string shared = folder.Read("out/shared.vsc");
+    EXPECT_TRUE(shared == folder.Read("out/own-1.vsc") || shared == folder.Read("out/own-2.vsc"));
     EXPECT_EQ(HiddenNames(folder.Path("out")), std::set<std::string>{});
 }
 

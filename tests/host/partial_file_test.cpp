@@ -11,7 +11,6 @@
 #include <functional>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "io/file_write.h"
@@ -21,14 +20,6 @@ namespace verdigo::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteAndCommit(PartialFile& partial, const std::string& text)
 {
@@ -71,17 +62,18 @@ TEST(PartialFile, ItsNameIsHiddenBesideTheTargetAndItsOwn)
         ASSERT_EQ(stat(partial.Path().c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, NewFileMode());
         WriteAndCommit(partial, "whole");
-        EXPECT_EQ(Contents(target), "whole");
+        EXPECT_EQ(folder.Read(row.target), "whole");
         EXPECT_FALSE(fs::exists(path));
     }
 }
 
 // What a name holds: a link and where it leads, a file and its bytes, or a folder.
-std::string Holding(const std::string& path)
+std::string Holding(const ScriptTestFolder& folder, const std::string& name)
 {
+    const std::string path = folder.Path(name);
     const fs::file_status status = fs::symlink_status(path);
     if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
-    if (fs::is_regular_file(status)) return "file " + Contents(path);
+    if (fs::is_regular_file(status)) return "file " + folder.Read(name);
     return fs::is_directory(status) ? "folder" : "nothing";
 }
 
@@ -105,16 +97,16 @@ TEST(PartialFile, ATakenNameIsNeverOpened)
         const ScriptTestFolder folder;
         folder.Write("victim", "victim");
         fs::create_directory(folder.Path("out"));
-        const std::string taken = folder.Path("out/.m.obj.takentakenta.partial");
-        row.plant(taken, folder);
-        const std::string held = Holding(taken);
+        const std::string taken = "out/.m.obj.takentakenta.partial";
+        row.plant(folder.Path(taken), folder);
+        const std::string held = Holding(folder, taken);
         int draws = 0;
         PartialFile partial(folder.Path("out/m.obj"), [&] { return ++draws == 1 ? "takentakenta" : "freefreefree"; });
         EXPECT_EQ(partial.Path(), folder.Path("out/.m.obj.freefreefree.partial"));
         WriteAndCommit(partial, "mesh");
-        EXPECT_EQ(Holding(folder.Path("out/m.obj")), "file mesh");
-        EXPECT_EQ(Holding(taken), held);
-        EXPECT_EQ(Contents(folder.Path("victim")), "victim");
+        EXPECT_EQ(Holding(folder, "out/m.obj"), "file mesh");
+        EXPECT_EQ(Holding(folder, taken), held);
+        EXPECT_EQ(folder.Read("victim"), "victim");
         EXPECT_FALSE(fs::exists(folder.Path("created")));
     }
 }
@@ -144,7 +136,7 @@ TEST(PartialFile, TakenNamesAreDrawnAgainUpToTheLimit)
         }
         EXPECT_EQ(error, row.fails ? "cannot write " + target + ": File exists" : "");
         EXPECT_EQ(fs::exists(target), error.empty());
-        EXPECT_EQ(Contents(folder.Path(".m.obj.takentakenta.partial")), "planted");
+        EXPECT_EQ(folder.Read(".m.obj.takentakenta.partial"), "planted");
     }
 }
 

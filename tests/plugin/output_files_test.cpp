@@ -5,11 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -26,14 +24,6 @@ class OutputFiles : public SessionCommandsTest {
 protected:
     OutputFiles() { fs::create_directories(folder.Path("out")); }
 };
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The names in the output folder, the plug-in's drive left out.
 std::set<std::string> Listing(const std::string& folder)
@@ -80,7 +70,7 @@ TEST_F(OutputFiles, AFileTakesItsPlaceWholeOrNotAtAll)
             error = thrown.what();
         }
         EXPECT_EQ(error, row.error);
-        EXPECT_EQ(Contents(target), error.empty() ? "new" : "old");
+        EXPECT_EQ(folder.Read("out/scene.vsc"), error.empty() ? "new" : "old");
         EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"scene.vsc"});
         EXPECT_EQ(session.Summary().Files().count(target), error.empty() ? 1u : 0u);
     }
@@ -92,7 +82,7 @@ TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
     folder.Write("out/taken/inside.txt", "kept");
     const script::RunResult result = Run("add-box B\nsave taken\n");
     EXPECT_EQ(result.error, "s.vds:2: save: cannot write " + folder.Path("out/taken") + ": Is a directory");
-    EXPECT_EQ(Contents(folder.Path("out/taken/inside.txt")), "kept");
+    EXPECT_EQ(folder.Read("out/taken/inside.txt"), "kept");
     EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"taken"});
 }
 
@@ -131,7 +121,7 @@ TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
 TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
 {
     ASSERT_TRUE(Run("render frames=2\nwrite-render-report empty.json\n").ok);
-    const nlohmann::json empty = nlohmann::json::parse(Contents(folder.Path("out/empty.json")));
+    const nlohmann::json empty = nlohmann::json::parse(folder.Read("out/empty.json"));
     ASSERT_EQ(empty["frames"].size(), 2u);
     EXPECT_EQ(empty["frames"][1]["time"], 160);
     EXPECT_EQ(empty["frames"][1]["instances"], nlohmann::json::array());
@@ -153,7 +143,7 @@ TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
                                    "\"\nrender\nwrite-render-report r.json\n";
         const script::RunResult result = Run(script);
         ASSERT_TRUE(result.ok) << result.error;
-        const nlohmann::json report = nlohmann::json::parse(Contents(folder.Path("out/r.json")));
+        const nlohmann::json report = nlohmann::json::parse(folder.Read("out/r.json"));
         EXPECT_EQ(report["frames"][0]["instances"][0]["material"], row.read);
         EXPECT_EQ(report["frames"][0]["instances"][0]["source"], "B");
     }
@@ -176,7 +166,7 @@ TEST_F(OutputFiles, TheParticlesNameTheirSourceColumn)
         const script::RunResult result = Run("reset-scene\ncreate-object S\nadd-box " + source + "\nadd-source S " +
                                              source + "\nadd-instance S 0 1,2,3\ndump-particles S p.csv\n");
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(Contents(folder.Path("out/p.csv")), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
+        EXPECT_EQ(folder.Read("out/p.csv"), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
                                                           std::string(row.field) + ",1,2,3,0,0,0,1,1,1,1\n");
     }
 }
