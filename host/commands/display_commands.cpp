@@ -1,5 +1,7 @@
 #include "commands/display_commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <stdexcept>
 
@@ -37,12 +39,23 @@ void Select(Session& session, const Command& c)
     session.Core().SelectNode(c.ArgCount() == 1 ? &NodeNamed(session, c.Text(0, "node")) : nullptr);
 }
 
+// The picture is a PNG whatever the name says, so the name must say PNG (in either case: `.PNG` says it too).
+void RequirePngName(const Command& c)
+{
+    const std::string name = c.Text(1, "file");
+    const std::string png = ".png";
+    std::string ending = name.substr(name.size() - std::min(name.size(), png.size()));
+    for (char& letter : ending) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (ending != png) throw script::ScriptError(c.name + ": " + name + " does not end in .png; the picture is a PNG");
+}
+
 void Snapshot(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
+    RequirePngName(c);
     HostViewport& viewport = ViewportNamed(session, c);
     viewport.Redraw(session.Core().GetRootNode(), session.Core().GetTime());
-    WriteOutputFile(session, c, 1, [&](const std::string& path) { WritePng(viewport.Image(), path); });
+    WriteOutputFile(session, c, 1, [&](std::ostream& out) { WritePng(viewport.Image(), out); });
 }
 
 // Counts the pixels of the viewport's picture that are drawn (not background), or of exactly color=RRGGBB.

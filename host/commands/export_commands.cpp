@@ -1,10 +1,8 @@
 #include "commands/export_commands.h"
 
 #include <IParticleObjectExt.h>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <triobj.h>
 
 #include "commands/object_commands.h"
@@ -30,7 +28,7 @@ Object& ObjectOf(HostNode& node)
 // Prints the mesh's size once it is written, so that a failed write reports the failure only.
 void WriteMeshFile(Session& session, const Command& c, const Mesh& mesh)
 {
-    WriteOutputFile(session, c, 1, [&](const std::string& path) { WriteObjMesh(mesh, path); });
+    WriteOutputFile(session, c, 1, [&](std::ostream& out) { WriteObjMesh(mesh, out); });
     std::cout << "mesh " << mesh.getNumVerts() << " vertices " << mesh.getNumFaces() << " faces\n";
 }
 
@@ -114,9 +112,7 @@ void DumpParticles(Session& session, const Command& c)
     IParticleObjectExt& particles = ParticlesOf(node);
     particles.UpdateParticles(&node, session.Core().GetTime());
     const int count = particles.NumParticles();
-    WriteOutputFile(session, c, 1, [&](const std::string& path) {
-        std::ofstream out(path);
-        if (!out) throw std::runtime_error("cannot write " + path);
+    WriteOutputFile(session, c, 1, [&](std::ostream& out) {
         out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
             INode* group = particles.GetParticleGroup(i);
@@ -126,7 +122,6 @@ void DumpParticles(Session& session, const Command& c)
                 << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
                 << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
         }
-        if (!out) throw std::runtime_error("cannot write " + path);
     });
     std::cout << "particles " << count << "\n";
 }

@@ -1,6 +1,5 @@
 #include "commands/render_commands.h"
 
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -143,10 +142,8 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
     registry.Register("write-render-report", "write-render-report FILE  (JSON, in the output folder)",
                       [session, state](const Command& c) {
                           c.RequireArgCount(1);
-                          WriteOutputFile(*session, c, 0, [&](const std::string& path) {
-                              std::ofstream file(path);
-                              WriteRenderReport(state->lastReport, file);
-                              if (!file.flush()) throw std::runtime_error("cannot write " + path);
+                          WriteOutputFile(*session, c, 0, [&](std::ostream& out) {
+                              WriteRenderReport(state->lastReport, out);
                           });
                       });
 }

@@ -99,7 +99,7 @@ void Load(Session& session, const Command& c)
 void Save(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
-    WriteOutputFile(session, c, 0, [&](const std::string& path) { SaveScene(session.Core(), path); });
+    WriteOutputFile(session, c, 0, [&](std::ostream& out) { SaveScene(session.Core(), out); });
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "io/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "core/node_tree.h"
 #include "io/chunk_stream.h"
@@ -269,19 +268,18 @@ std::vector<uint8_t> ReadSceneBytes(const std::string& path)
 
 } // namespace
 
-void SaveScene(HostCore& core, const std::string& path)
+void SaveScene(HostCore& core, std::ostream& out)
 {
-    ChunkWriter out;
-    out.BeginChunk(kSceneChunk);
-    WriteU32(out, kVersionChunk, kFormatVersion);
+    ChunkWriter chunks;
+    chunks.BeginChunk(kSceneChunk);
+    WriteU32(chunks, kVersionChunk, kFormatVersion);
     // Past the last handle, the last stands for "none left": the loader goes past the node that holds it anyway.
-    WriteU32(out, kNextHandleChunk, static_cast<uint32_t>(std::min<HandleCounter>(core.NextHandle(), kLastNodeHandle)));
-    WriteNodeTree(out, core.Root());
-    out.EndChunk();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    const std::vector<uint8_t>& bytes = out.Bytes();
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) throw SceneFileError("cannot write " + path);
+    WriteU32(chunks, kNextHandleChunk,
+             static_cast<uint32_t>(std::min<HandleCounter>(core.NextHandle(), kLastNodeHandle)));
+    WriteNodeTree(chunks, core.Root());
+    chunks.EndChunk();
+    const std::vector<uint8_t>& bytes = chunks.Bytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject)

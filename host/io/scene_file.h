@@ -3,6 +3,7 @@
 // object by class id, the object's parameter block (reference 0) and the object's own chunks.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,7 @@ using ObjectFactory = std::function<Object*(SClass_ID superClass, Class_ID class
 // A larger scene file fails unread.
 constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t(1) << 30;
 
-void SaveScene(HostCore& core, const std::string& path);
+void SaveScene(HostCore& core, std::ostream& out);
 // Reads the whole file into a scene of its own, then replaces the open scene with it and runs the post-load
 // callbacks. A file that cannot be read completely throws SceneFileError and leaves the open scene as it was.
 void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject);

@@ -1,14 +1,9 @@
 #include "scene/obj_export.h"
 
-#include <fstream>
-#include <stdexcept>
-
 namespace verdigo::host {
 
-void WriteObjMesh(const Mesh& mesh, const std::string& path)
+void WriteObjMesh(const Mesh& mesh, std::ostream& out)
 {
-    std::ofstream out(path);
-    if (!out) throw std::runtime_error("cannot write " + path);
     out.precision(9);
     for (int v = 0; v < mesh.getNumVerts(); ++v) {
         const Point3& p = mesh.verts[v];
@@ -26,7 +21,6 @@ void WriteObjMesh(const Mesh& mesh, const std::string& path)
         }
         out << '\n';
     }
-    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace verdigo::host

@@ -2,11 +2,10 @@
 // Triangle meshes written as Wavefront OBJ: positions, the default texture channel when the mesh has one, and one
 // triangle per face with 1-based indices.
 #include <max.h>
-#include <string>
+#include <ostream>
 
 namespace verdigo::host {
 
-// Throws std::runtime_error naming the file when it cannot be written.
-void WriteObjMesh(const Mesh& mesh, const std::string& path);
+void WriteObjMesh(const Mesh& mesh, std::ostream& out);
 
 } // namespace verdigo::host

@@ -1,28 +1,43 @@
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "viewport/raster_image.h"
 
 namespace verdigo::host {
 
-void WritePng(const RasterImage& image, const std::string& path)
+namespace {
+
+// libpng writes through the stream; once the stream has failed, there is no point in compressing the rest.
+void WriteToStream(png_structp png, png_bytep data, png_size_t size)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) throw std::runtime_error("cannot write " + path);
+    auto& out = *static_cast<std::ostream*>(png_get_io_ptr(png));
+    if (!out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size))) {
+        png_error(png, "the stream failed");
+    }
+}
+
+void FlushStream(png_structp png)
+{
+    static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
+}
+
+} // namespace
+
+void WritePng(const RasterImage& image, std::ostream& out)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("cannot write " + path + ": out of memory");
+        throw std::bad_alloc();
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("the picture could not be encoded");
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &out, WriteToStream, FlushStream);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -3,7 +3,7 @@
 // depth are hidden behind nearer ones, overlays (depth < 0) are drawn over everything.
 #include <max.h>
 #include <cstdint>
-#include <string>
+#include <ostream>
 #include <vector>
 
 namespace verdigo::host {
@@ -42,7 +42,7 @@ private:
 
 uint32_t PackColor(const Point3& color);
 
-// Writes the image as an 8-bit RGBA PNG; throws std::runtime_error naming the file when it cannot.
-void WritePng(const RasterImage& image, const std::string& path);
+// Writes the image as an 8-bit RGBA PNG. Stops with std::runtime_error once the stream has failed.
+void WritePng(const RasterImage& image, std::ostream& out);
 
 } // namespace verdigo::host

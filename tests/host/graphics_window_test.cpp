@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 #include <filesystem>
 
+#include "io/file_write.h"
 #include "scene/obj_export.h"
 #include "scene/obj_import.h"
 #include "scene/primitives.h"
@@ -235,26 +237,26 @@ TEST_F(GraphicsWindowTest, SnapshotIsAnRgbaPng)
     gw.setColor(LINE_COLOR, kRed);
     Point3 at(0, 0, 0);
     gw.marker(&at, BIG_BOX_MRKR);
-    const std::string path = (std::filesystem::temp_directory_path() / "verdigo_gw_test.png").string();
-    WritePng(viewport.Image(), path);
+    std::ostringstream out;
+    WritePng(viewport.Image(), out);
+    const std::string bytes = out.str();
 
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
+    ASSERT_TRUE(png_image_begin_read_from_memory(&read, bytes.data(), bytes.size()));
     read.format = PNG_FORMAT_RGBA;
     std::vector<uint32_t> pixels(read.width * read.height);
     ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(read.width, 320u);
     EXPECT_EQ(read.height, 240u);
     EXPECT_EQ(pixels, viewport.Image().Pixels());
-    std::remove(path.c_str());
 }
 
 TEST(ObjExport, MeshReadsBackAsWritten)
 {
     const Mesh box = MakeBoxMesh(2, 4, 3);
     const std::string path = (std::filesystem::temp_directory_path() / "verdigo_export_test.obj").string();
-    WriteObjMesh(box, path);
+    WriteWholeFile(path, [&](std::ostream& out) { WriteObjMesh(box, out); });
     const Mesh back = ReadObjMesh(path);
     ASSERT_EQ(back.getNumVerts(), box.getNumVerts());
     ASSERT_EQ(back.getNumFaces(), box.getNumFaces());

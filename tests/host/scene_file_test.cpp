@@ -8,6 +8,7 @@
 #include <set>
 
 #include "io/chunk_stream.h"
+#include "io/file_write.h"
 #include "scene/mesh_object.h"
 #include "scene/object_classes.h"
 #include "scene/primitives.h"
@@ -21,6 +22,11 @@ std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void SaveSceneTo(HostCore& core, const std::string& path)
+{
+    WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -68,7 +74,7 @@ protected:
 
 TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
 {
-    SaveScene(core, path);
+    SaveSceneTo(core, path);
     const std::string before = Describe();
     const ULONG nextHandle = core.NextHandle();
     core.DeleteAllNodes();
@@ -93,7 +99,7 @@ TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
 
 TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
 {
-    SaveScene(core, path);
+    SaveSceneTo(core, path);
     const std::vector<uint8_t> bytes = ReadFile(path);
     core.AddNode(L"OnlyInTheOpenScene", nullptr);
     const std::string open = Describe();
@@ -106,7 +112,7 @@ TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
 
 TEST_F(SceneFile, DamagedFilesFailWithAReason)
 {
-    SaveScene(core, path);
+    SaveSceneTo(core, path);
     const std::vector<uint8_t> good = ReadFile(path);
     const std::string notAScene = "not a scene file: " + path;
     const std::string text = "Name:\tcat\nUmask:\t0022\n";   // its first six bytes claim 154821997 bytes
@@ -260,7 +266,7 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
                 EXPECT_EQ(core.FindNode(L"Refused"), nullptr);
             }
             next = core.NextHandle();
-            SaveScene(core, path);
+            SaveSceneTo(core, path);
         }
         // What is saved loads again with the same handles, and handles go on after them.
         HostCore reloaded;
@@ -326,7 +332,7 @@ TEST_F(SceneFile, AMeshWithANaNVertexIsRefused)
     Mesh mesh = MakeBoxMesh(1, 1, 1);
     mesh.verts[3].y = NAN;
     core.AddNode(L"Damaged", new HostMeshObject(mesh));
-    SaveScene(core, path);
+    SaveSceneTo(core, path);
     try {
         LoadScene(core, path, factory);
         ADD_FAILURE() << "loaded";

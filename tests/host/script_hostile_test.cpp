@@ -248,6 +248,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "write-render-report: @escaped.json is an absolute path; files are written inside the output folder (choose "
          "it with --out)"},
         {"add-box B\nsave \"\"", "save: the file name is empty"},
+        {"add-box B\nsave sub/..", "save: sub/.. names the output folder itself; name a file inside it"},
         // Rollup commands on a kind of control they do not work: each would do nothing. The failure names the kind
         // and, where the field has one, the control meant (a label, its edit box and its spinner go together).
         {"create-object S\nselect S\nrollup-type \"Radius:\" \"30\"",
@@ -305,7 +306,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"expect-message-boxes 0 max=1", "expect-message-boxes: unknown argument max= (takes no named arguments)"},
         {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
         // A write that fails reports the failure only (and frees the converted mesh: LeakSanitizer watches).
-        {"add-box B\nexport-mesh B no-such-folder/box.obj", "export-mesh: cannot write @out/no-such-folder/box.obj"},
+        {"add-box B\nexport-mesh B no-such-folder/box.obj",
+         "export-mesh: cannot write @out/no-such-folder/box.obj: No such file or directory"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.script.substr(0, 200));

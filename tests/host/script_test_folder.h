@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,13 @@ public:
     }
 
     std::string Path(const std::string& relative) const { return (path_ / relative).string(); }
+
+    // The bytes of `relative`; empty when there is no such file.
+    std::string Read(const std::string& relative) const
+    {
+        std::ifstream file(path_ / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
 
 private:
     std::filesystem::path path_;

@@ -5,11 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -27,14 +25,6 @@ protected:
     OutputFiles() { fs::create_directories(folder.Path("out")); }
 };
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The names in the output folder, the plug-in's drive left out.
 std::set<std::string> Listing(const std::string& folder)
 {
@@ -47,29 +37,27 @@ std::set<std::string> Listing(const std::string& folder)
 }
 
 // A writer that fails has written part of its file first; whatever it throws, the target keeps what it held, no
-// partial file stays behind and the summary does not list the target. A failure names the target, not the
-// partial file the writer was given. The summary lists files that were written, so the write that works comes last.
+// partial file stays behind and the summary does not list the target. The summary lists files that were written, so
+// the write that works comes last.
 TEST_F(OutputFiles, AFileTakesItsPlaceWholeOrNotAtAll)
 {
-    using Write = std::function<void(const std::string&)>;
-    const auto writeThen = [](const std::function<void(const std::string&)>& fail) -> Write {
-        return [fail](const std::string& path) {
-            std::ofstream(path) << "new";
-            fail(path);
+    using Write = std::function<void(std::ostream&)>;
+    const auto writeThen = [](const std::function<void()>& fail) -> Write {
+        return [fail](std::ostream& out) {
+            out << "new";
+            fail();
         };
     };
     const struct {
         const char* name;
         Write write;
-        const char* error;   // empty when the write succeeds; @ stands for the target's path
+        const char* error;   // empty when the write succeeds
     } cases[] = {
-        {"fails", writeThen([](const std::string& path) { throw std::runtime_error("cannot write " + path); }),
-         "save: cannot write @"},
-        {"fails the line itself",
-         writeThen([](const std::string& path) { throw script::ScriptError("no room for " + path + " and " + path); }),
-         "no room for @ and @"},
-        {"runs out of memory", writeThen([](const std::string&) { throw std::bad_alloc(); }), "std::bad_alloc"},
-        {"succeeds", writeThen([](const std::string&) {}), ""},
+        {"fails", writeThen([] { throw std::runtime_error("the mesh is not finite"); }),
+         "save: the mesh is not finite"},
+        {"fails the line itself", writeThen([] { throw script::ScriptError("no room"); }), "no room"},
+        {"runs out of memory", writeThen([] { throw std::bad_alloc(); }), "std::bad_alloc"},
+        {"succeeds", writeThen([] {}), ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -81,12 +69,8 @@ TEST_F(OutputFiles, AFileTakesItsPlaceWholeOrNotAtAll)
         } catch (const std::exception& thrown) {
             error = thrown.what();
         }
-        std::string expected = row.error;
-        for (size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@', at + target.size())) {
-            expected.replace(at, 1, target);
-        }
-        EXPECT_EQ(error, expected);
-        EXPECT_EQ(Contents(target), error.empty() ? "new" : "old");
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(folder.Read("out/scene.vsc"), error.empty() ? "new" : "old");
         EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"scene.vsc"});
         EXPECT_EQ(session.Summary().Files().count(target), error.empty() ? 1u : 0u);
     }
@@ -97,10 +81,39 @@ TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
 {
     folder.Write("out/taken/inside.txt", "kept");
     const script::RunResult result = Run("add-box B\nsave taken\n");
-    EXPECT_EQ(result.error.rfind("s.vds:2: save: cannot write " + folder.Path("out/taken") + ": ", 0), 0u)
-        << result.error;
-    EXPECT_EQ(Contents(folder.Path("out/taken/inside.txt")), "kept");
+    EXPECT_EQ(result.error, "s.vds:2: save: cannot write " + folder.Path("out/taken") + ": Is a directory");
+    EXPECT_EQ(folder.Read("out/taken/inside.txt"), "kept");
     EXPECT_EQ(Listing(folder.Path("out")), std::set<std::string>{"taken"});
+}
+
+// A name that is no file of the command's kind fails the line before anything is written: the output folder itself,
+// and a snapshot whose name does not end in .png (in either case) as the picture is.
+TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
+{
+    const struct {
+        const char* line;
+        const char* written;   // empty when the line fails with `error`
+        const char* error;
+    } cases[] = {
+        {"save .", "", "s.vds:1: save: . names the output folder itself; name a file inside it"},
+        {"snapshot V x.jpg", "", "s.vds:1: snapshot: x.jpg does not end in .png; the picture is a PNG"},
+        {"snapshot V x.png.jpg", "", "s.vds:1: snapshot: x.png.jpg does not end in .png; the picture is a PNG"},
+        {"snapshot V x.pn", "", "s.vds:1: snapshot: x.pn does not end in .png; the picture is a PNG"},
+        {"snapshot V png", "", "s.vds:1: snapshot: png does not end in .png; the picture is a PNG"},
+        {"snapshot V .png", ".png", ""},
+        {"snapshot V x.PNG", "x.PNG", ""},
+        {"snapshot V x.pnG", "x.pnG", ""},
+    };
+    ASSERT_TRUE(Run("viewport V width=8 height=8\n").ok);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        const script::RunResult result = Run(std::string(row.line) + "\n");
+        EXPECT_EQ(result.error, row.error);
+        const std::set<std::string> written =
+            *row.written ? std::set<std::string>{row.written} : std::set<std::string>{};
+        EXPECT_EQ(Listing(folder.Path("out")), written);
+        if (*row.written) fs::remove(folder.Path("out/" + std::string(row.written)));
+    }
 }
 
 // Material names come from scripts as bytes; whatever they hold, the report is JSON, with U+FFFD for each byte or
@@ -108,7 +121,7 @@ TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
 TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
 {
     ASSERT_TRUE(Run("render frames=2\nwrite-render-report empty.json\n").ok);
-    const nlohmann::json empty = nlohmann::json::parse(Contents(folder.Path("out/empty.json")));
+    const nlohmann::json empty = nlohmann::json::parse(folder.Read("out/empty.json"));
     ASSERT_EQ(empty["frames"].size(), 2u);
     EXPECT_EQ(empty["frames"][1]["time"], 160);
     EXPECT_EQ(empty["frames"][1]["instances"], nlohmann::json::array());
@@ -130,7 +143,7 @@ TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
                                    "\"\nrender\nwrite-render-report r.json\n";
         const script::RunResult result = Run(script);
         ASSERT_TRUE(result.ok) << result.error;
-        const nlohmann::json report = nlohmann::json::parse(Contents(folder.Path("out/r.json")));
+        const nlohmann::json report = nlohmann::json::parse(folder.Read("out/r.json"));
         EXPECT_EQ(report["frames"][0]["instances"][0]["material"], row.read);
         EXPECT_EQ(report["frames"][0]["instances"][0]["source"], "B");
     }
@@ -153,7 +166,7 @@ TEST_F(OutputFiles, TheParticlesNameTheirSourceColumn)
         const script::RunResult result = Run("reset-scene\ncreate-object S\nadd-box " + source + "\nadd-source S " +
                                              source + "\nadd-instance S 0 1,2,3\ndump-particles S p.csv\n");
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(Contents(folder.Path("out/p.csv")), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
+        EXPECT_EQ(folder.Read("out/p.csv"), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
                                                           std::string(row.field) + ",1,2,3,0,0,0,1,1,1,1\n");
     }
 }

@@ -1,0 +1,29 @@
+#pragma once
+// A stream buffer that writes to an open file descriptor and keeps the system's reason for the first write that
+// failed, so that the caller can say why (a full disk, a file-size limit) rather than only that a stream went bad.
+#include <streambuf>
+#include <vector>
+
+namespace verdigo::host {
+
+class DescriptorOutput : public std::streambuf {
+public:
+    // Does not take the descriptor: its owner closes it.
+    explicit DescriptorOutput(int descriptor);
+
+    // The errno of the first write that failed, or 0. After one fails, nothing more is written.
+    int Error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool Drain();
+
+    int descriptor_;
+    int error_ = 0;
+    std::vector<char> buffer_;
+};
+
+} // namespace verdigo::host

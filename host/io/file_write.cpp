@@ -1,0 +1,32 @@
+#include "io/file_write.h"
+
+#include <cstring>
+
+#include "io/descriptor_output.h"
+#include "io/partial_file.h"
+
+namespace verdigo::host {
+
+FileWriteError CannotWrite(const std::string& target, int errorNumber)
+{
+    return FileWriteError("cannot write " + target + ": " + std::strerror(errorNumber));
+}
+
+void WriteWholeFile(const std::string& target, const std::function<void(std::ostream& out)>& write)
+{
+    PartialFile partial(target);
+    DescriptorOutput buffer(partial.Descriptor());
+    std::ostream out(&buffer);
+    try {
+        write(out);
+    } catch (...) {
+        // A writer that stops because its stream failed says less than the system's reason.
+        if (buffer.Error() != 0) throw CannotWrite(target, buffer.Error());
+        throw;
+    }
+    out.flush();
+    if (buffer.Error() != 0) throw CannotWrite(target, buffer.Error());
+    partial.Commit();
+}
+
+} // namespace verdigo::host

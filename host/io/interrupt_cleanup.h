@@ -1,0 +1,33 @@
+#pragma once
+// A file that is being written under a temporary name must not outlive a run that a user stops: SIGINT (Ctrl-C),
+// SIGTERM and SIGHUP remove it, then end the process as they would have (status 128 + the signal's number, as the
+// shell sees it). A signal the process ignores (as under nohup) stays ignored. SIGKILL cannot be caught: it can
+// leave the file behind.
+#include <signal.h>
+
+namespace verdigo::host {
+
+// Holds back SIGINT, SIGTERM and SIGHUP in this thread while it exists, so that creating, renaming or removing a
+// file and telling the handler about it happen as one step; a signal that came meanwhile is taken when it goes.
+class HeldInterrupts {
+public:
+    HeldInterrupts();
+    ~HeldInterrupts();
+    HeldInterrupts(const HeldInterrupts&) = delete;
+    HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+private:
+    sigset_t previousMask_;
+};
+
+// While it exists, the three signals remove the file at `path` (which must outlive it) before they take their
+// course. One at a time: the host writes one file at a time.
+class RemovedOnInterrupt {
+public:
+    explicit RemovedOnInterrupt(const char* path);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+    RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+};
+
+} // namespace verdigo::host
