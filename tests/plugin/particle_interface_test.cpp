@@ -123,9 +123,14 @@ TEST_F(ParticleTest, AxesBeyondWhatTheirSquaresHoldKeepScaleAndOrientation)
         for (int row = 0; row < 3; ++row) record.tm.SetRow(row, c.rows[row]);
         object->AddInstance(record);
         IParticleObjectExt& p = Particles();
-        EXPECT_FLOAT_EQ(p.GetParticleScaleByIndex(0), c.scale);
+        // Within four ulps, and infinite exactly where expected: the largest float is one ulp from infinity.
+        const auto expectLength = [](float got, float wanted, const char* what) {
+            EXPECT_FLOAT_EQ(got, wanted) << what;
+            EXPECT_EQ(std::isinf(got), std::isinf(wanted)) << what << ": " << got;
+        };
+        expectLength(p.GetParticleScaleByIndex(0), c.scale, "scale");
         const Point3 xyz = *p.GetParticleScaleXYZByIndex(0);
-        for (int axis = 0; axis < 3; ++axis) EXPECT_FLOAT_EQ(xyz[axis], c.xyz[axis]) << "axis " << axis;
+        for (int axis = 0; axis < 3; ++axis) expectLength(xyz[axis], c.xyz[axis], "scale per axis");
         const Point3 orientation = *p.GetParticleOrientationByIndex(0);
         EXPECT_NEAR(orientation.x, 0.0f, 1e-5);
         EXPECT_NEAR(orientation.y, 0.0f, 1e-5);
