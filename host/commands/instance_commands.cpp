@@ -1,5 +1,7 @@
 #include "commands/instance_commands.h"
 
+#include <cmath>
+
 #include "commands/object_commands.h"
 #include "commands/scatter_data.h"
 #include "core/wire_color.h"
@@ -119,7 +121,10 @@ void ExpectInstance(Session& session, const Command& c)
         for (int axis = 0; axis < 3; ++axis) script::ExpectNear(instance.rows[3][axis], at[axis], tolerance, what + " position");
     }
     if (c.HasNamed("scale")) {
-        script::ExpectNear(Length(instance.rows[0]), c.NamedFloat("scale", 1), tolerance, what + " scale");
+        // Measured in double precision: the squares of an axis as long as a float allows would overflow a float.
+        const Point3& axis = instance.rows[0];
+        script::ExpectNear(std::hypot(double{axis.x}, double{axis.y}, double{axis.z}), c.NamedFloat("scale", 1),
+                           tolerance, what + " scale");
     }
 }
 

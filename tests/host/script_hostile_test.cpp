@@ -431,6 +431,10 @@ TEST_F(HostileScripts, CraftedAxesDumpAsFarAsAFloatHoldsThem)
 {
     ASSERT_EQ(RunScript("add-sphere P radius=1\ncreate-object S\nadd-source S P\nadd-instance S 0 1,2,3\n"
                         "add-instance S 0 5,0,0 scale=1.5\nsave plain.vsc\n").status, 0);
+    const HostRun farthest = RunScript("add-sphere P radius=1\ncreate-object S\nadd-source S P\n"
+                                       "add-instance S 0 0,0,0 scale=3.4e38\n"
+                                       "expect-instance S 0 scale=3.4e38 tolerance=1e32\n");
+    EXPECT_EQ(farthest.status, 0) << farthest.err;
     std::ifstream in(folder.Path("out/plain.vsc"), std::ios::binary);
     const std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto bytesOf = [](std::vector<float> rows) {
