@@ -31,7 +31,9 @@ void DropInstancesOfSlots(std::vector<InstanceRecord>& instances, const std::vec
     for (size_t s = 0; s < dropped.size(); ++s) droppedBelow[s + 1] = droppedBelow[s] + (dropped[s] ? 1 : 0);
     const auto held = static_cast<int64_t>(dropped.size());
     const int64_t claimed = held + static_cast<int64_t>(missing);
-    const auto droppedSlot = [&](int64_t s) { return s >= held ? s < claimed : static_cast<bool>(dropped[static_cast<size_t>(s)]); };
+    const auto droppedSlot = [&](int64_t s) {
+        return s >= held ? s < claimed : static_cast<bool>(dropped[static_cast<size_t>(s)]);
+    };
     instances.erase(std::remove_if(instances.begin(), instances.end(),
                                    [&](const InstanceRecord& record) {
                                        return record.sourceIndex >= 0 && droppedSlot(record.sourceIndex);

@@ -64,7 +64,7 @@ void RequireFiniteMesh(const script::Command& c, HostNode& node, const Mesh& mes
     BaseInterface* found = object ? object->GetInterface(PARTICLEOBJECTEXT_INTERFACE) : nullptr;
     const int instance = found ? InstanceBeyondTheFloatRange(node, *static_cast<IParticleObjectExt*>(found), t) : -1;
     if (instance >= 0) FailForInstance(c, instance, node, "a vertex");
-    // The mesh of an object whose parts the particles do not account for (a chain of scatter objects).
+    // Should no particle account for the vertex, the object alone is named: the file still never holds it.
     throw script::ScriptError(c.name + ": the mesh of " + Narrow(node.GetName()) + " has a vertex" + kBeyond);
 }
 

@@ -312,7 +312,8 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"add-box B\ncreate-object S\nadd-source S B\nselect S\nexpect-rollup-list sources \xC0\x80",
          R"(expect-rollup-list: argument 2 (row): expected a name in UTF-8, got "\xC0\x80")"},
         // An instance of a slot the object does not have, down to the slot equal to the source count.
-        {"create-object S\nadd-instance S 0 0,0,0", "add-instance: argument 2 (source slot): the object has no source, got 0"},
+        {"create-object S\nadd-instance S 0 0,0,0",
+         "add-instance: argument 2 (source slot): the object has no source, got 0"},
         {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S 1 0,0,0",
          "add-instance: argument 2 (source slot): the object has 1 source (slot 0), got 1"},
         {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S -1 0,0,0",
