@@ -50,7 +50,9 @@ windows:
 	cmake --build build/windows -j $(JOBS)
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS from its checked-in seeds; new inputs land in build/fuzz/corpus.
+# An input that makes a target hold more than FUZZ_RSS_MB fails it: a small file must not claim large memory.
 FUZZ_SECONDS ?= 60
+FUZZ_RSS_MB ?= 512
 fuzz:
 	$(INSTALL_PACKAGES) build fuzz
 	CC=clang CXX=clang++ $(CONFIGURE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_FUZZ=ON >/dev/null
@@ -58,7 +60,7 @@ fuzz:
 	@for source in fuzz/*.cpp; do \
 	  name=$$(basename $$source .cpp); mkdir -p build/fuzz/corpus/$$name; \
 	  echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
-	  build/fuzz/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  build/fuzz/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=$(FUZZ_RSS_MB) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name fuzz/corpus/$$name 2>build/fuzz/$$name.log || \
 	    { tail -n 60 build/fuzz/$$name.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build/fuzz/$$name.log; \

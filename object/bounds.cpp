@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display_tables.h"
 #include "paint/rollup_spinners.h"
 #include "plugin/param_block.h"
 
@@ -52,7 +53,7 @@ void VerdigoToolObject::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp*, Bo
     }
 
     if (painting && brushVisible) {
-        float margin = singleMode ? std::max(kSingleMarginPerDot * GetDotSize(t),
+        float margin = singleMode ? std::max(kSingleMarginPerDot * CursorDotSize(GetDotSize(t)),
                                              std::max(kSingleMarginPerHelperSize * GetHelperSize(t),
                                                       kSmallestSingleMargin))
                                   : std::max(kBrushMarginPerHelperSize * GetHelperSize(t),

@@ -33,13 +33,6 @@ const int kSmallestAnchorGap = 2;
 const float kTickPerArm = 0.55f;
 const int kSmallestTick = 3;
 
-// dotSize held to its range before it becomes pixels: past it, the cursor's window coordinates overflow an int.
-// A size that is not a number draws as the smallest.
-float CursorDotSize(float dotSize)
-{
-    return dotSize >= kSmallestDotSize ? std::min(dotSize, kLargestDotSize) : kSmallestDotSize;
-}
-
 void DrawWindowSegment(GraphicsWindow* gw, IPoint3 from, IPoint3 to)
 {
     IPoint3 segment[2] = {from, to};

@@ -1,5 +1,6 @@
 #include "display_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iparamb2.h>
 
@@ -52,6 +53,11 @@ void InstanceWorldCorners(const InstanceRecord& record, Point3 corners[8])
         Point3(lo.x, lo.y, hi.z), Point3(hi.x, lo.y, hi.z), Point3(hi.x, hi.y, hi.z), Point3(lo.x, hi.y, hi.z),
     };
     for (int i = 0; i < 8; ++i) corners[i] = local[i] * record.tm;
+}
+
+float CursorDotSize(float dotSize)
+{
+    return dotSize >= kSmallestDotSize ? std::min(dotSize, kLargestDotSize) : kSmallestDotSize;
 }
 
 int NearestInt(float x)

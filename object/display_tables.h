@@ -31,6 +31,10 @@ MarkerType DotMarkerFor(float dotSize);
 // 0-3 round the bottom (x0 y0, x1 y0, x1 y1, x0 y1) and 4-7 the same round the top.
 void InstanceWorldCorners(const InstanceRecord& record, Point3 corners[8]);
 
+// dotSize as the Single cursor is drawn and bounded: held to its range, since past it the cursor's window
+// coordinates overflow an int; a size that is not a number as the smallest.
+float CursorDotSize(float dotSize);
+
 // The integer nearest to x, halves away from zero.
 int NearestInt(float x);
 

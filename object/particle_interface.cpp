@@ -1,5 +1,7 @@
 #include "verdigo_tool_object.h"
 
+#include "axis_length.h"
+
 namespace {
 // Rows shorter than this keep their length when the orientation is taken.
 const float kShortestOrientationRow = 1e-6f;
@@ -11,6 +13,11 @@ thread_local Point3 speedScratch(0.0f, 0.0f, 0.0f);
 thread_local Point3 orientationScratch;
 thread_local Point3 scaleScratch;
 thread_local Matrix3 tmScratch;
+
+double RowLength(const Point3& row)
+{
+    return AxisLength(row.x, row.y, row.z);
+}
 
 // The instance behind a particle index, or null for an index outside 0 .. count - 1.
 const InstanceRecord* Particle(const std::vector<InstanceRecord>& instances, int i)
@@ -87,8 +94,12 @@ Point3* VerdigoToolObject::GetParticleOrientationByIndex(int i)
     if (!record) return nullptr;
     Matrix3 m = record->tm;
     for (int row = 0; row < 3; ++row) {
-        const float length = Length(m.GetRow(row));
-        if (length > kShortestOrientationRow) m.SetRow(row, m.GetRow(row) * (1.0f / length));
+        const Point3 axis = m.GetRow(row);
+        const double length = RowLength(axis);
+        if (length > kShortestOrientationRow) {
+            m.SetRow(row, Point3(static_cast<float>(axis.x / length), static_cast<float>(axis.y / length),
+                                 static_cast<float>(axis.z / length)));
+        }
     }
     const AngAxis rotation{Quat(m)};
     orientationScratch = rotation.axis * rotation.angle;
@@ -100,7 +111,7 @@ float VerdigoToolObject::GetParticleScaleByIndex(int i)
     const InstanceRecord* record = Particle(instances, i);
     if (!record) return 1.0f;
     const Matrix3& tm = record->tm;
-    return (Length(tm.GetRow(0)) + Length(tm.GetRow(1)) + Length(tm.GetRow(2))) / 3.0f;
+    return LengthAsFloat((RowLength(tm.GetRow(0)) + RowLength(tm.GetRow(1)) + RowLength(tm.GetRow(2))) / 3.0);
 }
 
 float VerdigoToolObject::GetParticleScale(INode*, int)
@@ -113,7 +124,8 @@ Point3* VerdigoToolObject::GetParticleScaleXYZByIndex(int i)
     const InstanceRecord* record = Particle(instances, i);
     if (!record) return nullptr;
     const Matrix3& tm = record->tm;
-    scaleScratch = Point3(Length(tm.GetRow(0)), Length(tm.GetRow(1)), Length(tm.GetRow(2)));
+    scaleScratch = Point3(LengthAsFloat(RowLength(tm.GetRow(0))), LengthAsFloat(RowLength(tm.GetRow(1))),
+                          LengthAsFloat(RowLength(tm.GetRow(2))));
     return &scaleScratch;
 }
 

@@ -56,9 +56,9 @@ void EncodeRecord(const InstanceRecord& record, RecordBytes out)
 }
 
 // The box spanning both stored corners, axis by axis: a maximum below the minimum still spans them. A coordinate
-// that is not a finite number does not count, and an axis without one leaves the box empty, as does the empty box
-// that an instance without bounds saves: spanning such corners would make a box of the whole world. The instance
-// keeps its place and is drawn and sized as one without bounds.
+// that is not a finite number leaves the whole box empty, as does the empty box that an instance without bounds
+// saves: spanning such corners would make a box of the whole world, and taking the other corner's value a flat or
+// a point box that draws as nothing. The instance keeps its place and is drawn and sized as one without bounds.
 Box3 LoadedBounds(const Point3& first, const Point3& second)
 {
     const Box3 empty;
@@ -66,13 +66,9 @@ Box3 LoadedBounds(const Point3& first, const Point3& second)
     Point3 lo;
     Point3 hi;
     for (int axis = 0; axis < 3; ++axis) {
-        const bool firstCounts = std::isfinite(first[axis]);
-        const bool secondCounts = std::isfinite(second[axis]);
-        if (!firstCounts && !secondCounts) return empty;
-        const float a = firstCounts ? first[axis] : second[axis];
-        const float b = secondCounts ? second[axis] : first[axis];
-        lo[axis] = std::min(a, b);
-        hi[axis] = std::max(a, b);
+        if (!std::isfinite(first[axis]) || !std::isfinite(second[axis])) return empty;
+        lo[axis] = std::min(first[axis], second[axis]);
+        hi[axis] = std::max(first[axis], second[axis]);
     }
     return Box3(lo, hi);
 }
@@ -130,17 +126,21 @@ void LogShortfall(const char* chunkName, size_t got, uint32_t count)
     if (got < count) DebugLog("    !! %s holds %zu of %u entries, the rest is missing", chunkName, got, count);
 }
 
-// The list keeps its stored length: a slot whose handle is missing stays 0, which resolves to no node, so the
-// post-load step drops that slot with its instances instead of leaving them an index past the end of the list.
-void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles)
+// Reads the handles the chunk holds, and no more: its count is only a claim, and a list sized to it would let a
+// small file ask for much memory. `missingSlots` receives how many of the claimed slots the chunk does not hold.
+// A skipped chunk leaves both as they were.
+void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles, size_t& missingSlots)
 {
     uint32_t count = 0;
     if (!ReadCount(iload, chunkName, count)) return;
-    handles.assign(count, 0);
     const size_t held = std::min<size_t>(count, EntriesTheChunkHolds(iload, kHandleBytes));
-    size_t got = 0;
-    for (uint32_t stored = 0; got < held && ReadExactly(iload, &stored, kHandleBytes); ++got) handles[got] = stored;
-    LogShortfall(chunkName, got, count);
+    handles.clear();
+    handles.reserve(held);
+    for (uint32_t stored = 0; handles.size() < held && ReadExactly(iload, &stored, kHandleBytes);) {
+        handles.push_back(stored);
+    }
+    LogShortfall(chunkName, handles.size(), count);
+    missingSlots = count - handles.size();
 }
 
 void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
@@ -191,12 +191,14 @@ IOResult VerdigoToolObject::Load(ILoad* iload)
 {
     DebugLog(">>> Load() this=%p", static_cast<void*>(this));
     auto* callback = new MPPostLoadCB(this);
+    // A surface slot holds no instances: a missing one is simply not there.
+    size_t missingSurfaceSlots = 0;
     instances.clear();
     while (iload->OpenChunk() == IO_OK) {
         const WORD id = static_cast<WORD>(iload->CurChunkID() & 0xFFFF);
         switch (id) {
-        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs); break;
-        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs); break;
+        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs, callback->missingSourceSlots); break;
+        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs, missingSurfaceSlots); break;
         case CHUNK_INSTANCES: LoadInstances(iload, instances); break;
         default: DebugLog("    unknown chunk id=0x%X, skipped", static_cast<unsigned>(id)); break;
         }

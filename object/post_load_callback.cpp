@@ -1,6 +1,7 @@
 #include "object/post_load_callback.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "object/verdigo_tool_object.h"
 #include "paint/mpainter_dlg_proc.h"
@@ -21,22 +22,28 @@ std::vector<ULONG> ResolvedHandles(Interface* core, const std::vector<ULONG>& ha
     return kept;
 }
 
-// Removes the instances of dropped slots and renumbers the rest, as removing each dropped slot in turn would.
-void DropInstancesOfSlots(std::vector<InstanceRecord>& instances, const std::vector<bool>& dropped)
+// Removes the instances of dropped slots and renumbers the rest, as removing each dropped slot in turn would. The
+// `missing` slots that follow those of `dropped` are all dropped; indices past them count every dropped slot.
+void DropInstancesOfSlots(std::vector<InstanceRecord>& instances, const std::vector<bool>& dropped, size_t missing)
 {
-    // droppedBelow[s] = how many dropped slots lie below slot s; indices past the list count them all.
-    std::vector<int> droppedBelow(dropped.size() + 1, 0);
+    // droppedBelow[s] = how many dropped slots lie below slot s, for the slots the file held.
+    std::vector<int64_t> droppedBelow(dropped.size() + 1, 0);
     for (size_t s = 0; s < dropped.size(); ++s) droppedBelow[s + 1] = droppedBelow[s] + (dropped[s] ? 1 : 0);
-    const auto slotCount = static_cast<int>(dropped.size());
+    const auto held = static_cast<int64_t>(dropped.size());
+    const int64_t claimed = held + static_cast<int64_t>(missing);
+    const auto droppedSlot = [&](int64_t s) {
+        return s >= held ? s < claimed : static_cast<bool>(dropped[static_cast<size_t>(s)]);
+    };
     instances.erase(std::remove_if(instances.begin(), instances.end(),
                                    [&](const InstanceRecord& record) {
-                                       return record.sourceIndex >= 0 && record.sourceIndex < slotCount &&
-                                              dropped[static_cast<size_t>(record.sourceIndex)];
+                                       return record.sourceIndex >= 0 && droppedSlot(record.sourceIndex);
                                    }),
                     instances.end());
     for (InstanceRecord& record : instances) {
         if (record.sourceIndex < 0) continue;
-        record.sourceIndex -= droppedBelow[static_cast<size_t>(std::min(record.sourceIndex, slotCount))];
+        const int64_t s = record.sourceIndex;
+        const int64_t below = s < held ? droppedBelow[static_cast<size_t>(s)] : droppedBelow.back() + (claimed - held);
+        record.sourceIndex = static_cast<int>(s - below);
     }
 }
 
@@ -54,7 +61,7 @@ void MPPostLoadCB::proc(ILoad*)
     std::vector<bool> droppedSources;
     obj->sourceHandles = ResolvedHandles(core, srcs, &droppedSources);
     obj->sourceBounds.clear();
-    DropInstancesOfSlots(obj->instances, droppedSources);
+    DropInstancesOfSlots(obj->instances, droppedSources, missingSourceSlots);
     obj->surfaceHandles = ResolvedHandles(core, surfs, nullptr);
     DebugLog("    resolved sources=%zu surfaces=%zu instances=%zu", obj->sourceHandles.size(),
              obj->surfaceHandles.size(), obj->instances.size());

@@ -13,5 +13,7 @@ public:
 
     VerdigoToolObject* obj;
     std::vector<ULONG> srcs;
+    // Source slots the file claimed after those of srcs but did not hold: they resolve to no node.
+    size_t missingSourceSlots = 0;
     std::vector<ULONG> surfs;
 };

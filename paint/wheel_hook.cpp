@@ -5,6 +5,7 @@
 #include "object/verdigo_tool_object.h"
 #include "paint/mpainter_dlg_proc.h"
 #include "paint/paint_hooks.h"
+#include "paint/rollup_spinners.h"
 #include "plugin/param_block.h"
 
 namespace {
@@ -56,14 +57,13 @@ LRESULT CALLBACK WheelHookProc(int nCode, WPARAM wParam, LPARAM lParam)
 
     const float notches = static_cast<float>(static_cast<short>(HIWORD(record->mouseData))) / kNotchDelta;
     const TimeValue t = CurrentTime();
+    // Radius and spacing step from the value the paint tools read: an infinity in the block as its limit.
     if (alt) {
-        const float v = object->GetBrushRadius(t);
+        const float v = UsableParamValue(pb_brushRadius, object->GetBrushRadius(t));
         block->SetValue(pb_brushRadius, t,
                  std::min(kLargestSize, std::max(kSmallestRadius, v + SizeStep(v) * notches)));
     } else if (ctrl) {
-        float v = 0.0f;
-        Interval valid = FOREVER;
-        block->GetValue(pb_spacing, t, v, valid);
+        const float v = UsableParamValue(pb_spacing, object->GetSpacing(t));
         block->SetValue(pb_spacing, t, std::min(kLargestSize, std::max(kSmallestSpacing, v + SizeStep(v) * notches)));
     } else {
         const float v = object->GetPressure(t);

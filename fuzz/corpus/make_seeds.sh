@@ -2,8 +2,8 @@
 # Remakes the generated seeds from a built verdigo-host (default build/test): the scenes of seed_scenes.vds, the
 # object-data chunks inside them, the project's own session scripts, and the module's and the test fixture's resource
 # scripts, each followed by a NUL and the header it includes (as resource.h, the name the fuzz target gives it).
-# The OBJ seeds, the crafted scene seeds (scene_file/crafted-*.vsc) and the other resource-script seeds are written
-# by hand.
+# The OBJ seeds, the crafted scene seeds (scene_file/crafted-*.vsc), the object data that claims far more entries
+# than it holds (object_load/claims-large-lists.bin) and the other resource-script seeds are written by hand.
 set -euo pipefail
 cd "$(dirname "$0")"
 host=${1:-../../build/test/bin/verdigo-host}

@@ -72,7 +72,7 @@ void ExpectCreation(CreationState& state, const Command& c)
     script::ExpectEqual(actual, c.Text(0, "state"), "creation state");
     if (c.ArgCount() == 2) {
         HostNode* node = state.creation ? state.creation->Node() : nullptr;
-        script::ExpectEqual(node ? Narrow(node->GetName()) : std::string(), c.Text(1, "node"), "created node");
+        script::ExpectEqual(node ? Narrow(node->GetName()) : std::string(), c.Name(1, "node"), "created node");
     }
 }
 

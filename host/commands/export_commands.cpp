@@ -5,6 +5,7 @@
 #include <memory>
 #include <triobj.h>
 
+#include "commands/finite_exports.h"
 #include "commands/object_commands.h"
 #include "commands/output_files.h"
 #include "scene/obj_export.h"
@@ -26,8 +27,9 @@ Object& ObjectOf(HostNode& node)
 }
 
 // Prints the mesh's size once it is written, so that a failed write reports the failure only.
-void WriteMeshFile(Session& session, const Command& c, const Mesh& mesh)
+void WriteMeshFile(Session& session, const Command& c, HostNode& node, const Mesh& mesh)
 {
+    RequireFiniteMesh(c, node, mesh, session.Core().GetTime());
     WriteOutputFile(session, c, 1, [&](std::ostream& out) { WriteObjMesh(mesh, out); });
     std::cout << "mesh " << mesh.getNumVerts() << " vertices " << mesh.getNumFaces() << " faces\n";
 }
@@ -38,7 +40,7 @@ void ExportMesh(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"render"});
-    HostNode& node = NodeNamed(session, c.Text(0, "node"));
+    HostNode& node = NodeNamed(session, c.Name(0, "node"));
     Object& object = ObjectOf(node);
     const TimeValue t = session.Core().GetTime();
     OutputPath(session.Paths().outDir, c.name, c.Text(1, "file"));   // a bad name fails before any conversion
@@ -51,7 +53,7 @@ void ExportMesh(Session& session, const Command& c)
         Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
         if (!mesh) throw script::ScriptError("export-mesh: the object gives no render mesh");
         const std::unique_ptr<Mesh> owned(needDelete ? mesh : nullptr);
-        WriteMeshFile(session, c, *mesh);
+        WriteMeshFile(session, c, node, *mesh);
         return;
     }
     if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
@@ -62,7 +64,7 @@ void ExportMesh(Session& session, const Command& c)
         if (made != &object) made->DeleteThis();
     };
     const std::unique_ptr<Object, decltype(release)> owned(converted, release);
-    WriteMeshFile(session, c, static_cast<TriObject*>(converted)->GetMesh());
+    WriteMeshFile(session, c, node, static_cast<TriObject*>(converted)->GetMesh());
 }
 
 // Reads an OBJ file back and checks its size.
@@ -108,10 +110,11 @@ std::string CsvField(const std::string& text)
 void DumpParticles(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
-    HostNode& node = NodeNamed(session, c.Text(0, "node"));
+    HostNode& node = NodeNamed(session, c.Name(0, "node"));
     IParticleObjectExt& particles = ParticlesOf(node);
     particles.UpdateParticles(&node, session.Core().GetTime());
     const int count = particles.NumParticles();
+    RequireFiniteParticles(c, node, particles, count);
     WriteOutputFile(session, c, 1, [&](std::ostream& out) {
         out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
@@ -138,7 +141,7 @@ void RegisterExportCommands(script::CommandRegistry& registry, Session* session)
     registry.Register("dump-particles", "dump-particles NODE FILE  (the object's particles as CSV)", bind(DumpParticles));
     registry.Register("expect-particles", "expect-particles NODE COUNT", [session](const Command& c) {
         c.RequireArgCount(2);
-        IParticleObjectExt& particles = ParticlesOf(NodeNamed(*session, c.Text(0, "node")));
+        IParticleObjectExt& particles = ParticlesOf(NodeNamed(*session, c.Name(0, "node")));
         script::ExpectEqual(particles.NumParticles(), c.Int(1, "count"), "particle count");
     });
 }

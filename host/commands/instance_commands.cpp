@@ -1,5 +1,7 @@
 #include "commands/instance_commands.h"
 
+#include <cmath>
+
 #include "commands/object_commands.h"
 #include "commands/scatter_data.h"
 #include "core/wire_color.h"
@@ -25,9 +27,9 @@ std::string NodeNameOf(Session& session, uint32_t handle)
 void AddListEntry(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list)
 {
     c.RequireArgCount(2);
-    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
     ScatterData data = ReadScatterData(object);
-    (data.*list).push_back(NodeNamed(session, c.Text(1, "node")).GetHandle());
+    (data.*list).push_back(NodeNamed(session, c.Name(1, "node")).GetHandle());
     WriteScatterData(object, data);
 }
 
@@ -36,9 +38,19 @@ void AddInstance(Session& session, const Command& c)
 {
     c.RequireArgCount(3);
     c.RejectUnknownNamed({"scale"});
-    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
     ScatterData data = ReadScatterData(object);
     const int slot = c.Int(1, "source slot");
+    // A record of a slot the object does not have is what a damaged scene may hold, not an instance to add.
+    const size_t sources = data.sources.size();
+    if (slot < 0 || static_cast<size_t>(slot) >= sources) {
+        const std::string has = sources == 0   ? "no source"
+                                : sources == 1 ? "1 source (slot 0)"
+                                               : std::to_string(sources) + " sources (slots 0 to " +
+                                                     std::to_string(sources - 1) + ")";
+        throw script::ScriptError(c.name + ": argument 2 (source slot): the object has " + has + ", got " +
+                                  std::to_string(slot));
+    }
     const float scale = static_cast<float>(c.NamedFloat("scale", 1.0));
     ScatterInstance instance;
     instance.rows[0] = Point3(scale, 0, 0);
@@ -47,9 +59,7 @@ void AddInstance(Session& session, const Command& c)
     instance.rows[3] = ToPoint3(c.Point(2, "position"));
     instance.sourceIndex = slot;
     instance.color = kUnknownSourceColor;
-    INode* source = slot >= 0 && slot < static_cast<int>(data.sources.size())
-                        ? session.Core().GetINodeByHandle(data.sources[static_cast<size_t>(slot)])
-                        : nullptr;
+    INode* source = session.Core().GetINodeByHandle(data.sources[static_cast<size_t>(slot)]);
     Box3 box;
     if (source && source->GetObjectRef()) {
         source->GetObjectRef()->GetLocalBoundBox(session.Core().GetTime(), source, nullptr, box);
@@ -64,7 +74,7 @@ void AddInstance(Session& session, const Command& c)
 void EraseInstances(Session& session, const Command& c)
 {
     c.RequireArgCount(3);
-    Object& object = ScatterObjectOf(session, c.Text(0, "object"));
+    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
     ScatterData data = ReadScatterData(object);
     const Point3 centre = ToPoint3(c.Point(1, "centre"));
     const float radius = static_cast<float>(c.Float(2, "radius"));
@@ -84,11 +94,11 @@ void EraseInstances(Session& session, const Command& c)
 void ExpectList(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list, const char* what)
 {
     c.RequireArgCount(1, 1000);
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
     std::string actual;
     for (uint32_t handle : data.*list) actual += (actual.empty() ? "" : " ") + NodeNameOf(session, handle);
     std::string expected;
-    for (size_t k = 1; k < c.ArgCount(); ++k) expected += (expected.empty() ? "" : " ") + c.Text(k);
+    for (size_t k = 1; k < c.ArgCount(); ++k) expected += (expected.empty() ? "" : " ") + c.Name(k, "node");
     script::ExpectEqual(actual, expected, what);
 }
 
@@ -96,7 +106,7 @@ void ExpectInstance(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"source", "at", "scale", "tolerance"});
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
     const int index = c.Int(1, "index");
     if (index < 0 || index >= static_cast<int>(data.instances.size())) {
         throw script::ScriptError("expect-instance: there is no instance " + std::to_string(index) + " of " +
@@ -111,7 +121,10 @@ void ExpectInstance(Session& session, const Command& c)
         for (int axis = 0; axis < 3; ++axis) script::ExpectNear(instance.rows[3][axis], at[axis], tolerance, what + " position");
     }
     if (c.HasNamed("scale")) {
-        script::ExpectNear(Length(instance.rows[0]), c.NamedFloat("scale", 1), tolerance, what + " scale");
+        // Measured in double precision: the squares of an axis as long as a float allows would overflow a float.
+        const Point3& axis = instance.rows[0];
+        script::ExpectNear(std::hypot(double{axis.x}, double{axis.y}, double{axis.z}), c.NamedFloat("scale", 1),
+                           tolerance, what + " scale");
     }
 }
 
@@ -120,7 +133,7 @@ void ExpectInstanceCount(Session& session, const Command& c)
 {
     c.RequireArgCount(1, 2);
     c.RejectUnknownNamed({"min", "max"});
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
     const auto count = static_cast<long long>(data.instances.size());
     if (c.ArgCount() == 2) script::ExpectEqual(count, c.Int(1, "count"), "instance count");
     const std::string got = " instances, got " + std::to_string(count);
@@ -131,7 +144,7 @@ void ExpectInstanceCount(Session& session, const Command& c)
 void ExpectCountLabel(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Text(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
     const std::vector<HWND>& pages = session.Core().Panel().Pages();
     if (pages.empty()) throw script::ScriptError("no rollup is open");
     wchar_t label[64] = {};

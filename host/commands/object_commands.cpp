@@ -55,7 +55,7 @@ double ReadParam(Session& session, IParamBlock2& block, const ParamDef& def)
 void CreateObject(Session& session, const Command& command)
 {
     command.RequireArgCount(1);
-    const std::string name = command.Text(0, "name");
+    const std::string name = command.Name(0, "name");
     if (session.Core().FindNode(Wide(name))) throw script::ScriptError("a node named " + name + " exists already");
     auto* object = static_cast<Object*>(session.ScatterClass().Create(FALSE));
     if (!object) throw script::ScriptError("the module created no object");
@@ -65,7 +65,7 @@ void CreateObject(Session& session, const Command& command)
 void SetParam(Session& session, const Command& command)
 {
     command.RequireArgCount(3);
-    IParamBlock2& block = BlockOf(NodeNamed(session, command.Text(0, "node")));
+    IParamBlock2& block = BlockOf(NodeNamed(session, command.Name(0, "node")));
     const ParamDef& def = ParamNamed(block, command.Text(1, "parameter"));
     const TimeValue t = session.Core().GetTime();
     if (def.type == TYPE_FLOAT) {
@@ -79,7 +79,7 @@ void ExpectParam(Session& session, const Command& command)
 {
     command.RequireArgCount(3);
     command.RejectUnknownNamed({"tolerance"});
-    IParamBlock2& block = BlockOf(NodeNamed(session, command.Text(0, "node")));
+    IParamBlock2& block = BlockOf(NodeNamed(session, command.Name(0, "node")));
     const std::string name = command.Text(1, "parameter");
     const ParamDef& def = ParamNamed(block, name);
     script::ExpectNear(ReadParam(session, block, def), command.Float(2, "value"),
@@ -120,7 +120,7 @@ void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
                       [session](const Command& c) { CreateObject(*session, c); });
     registry.Register("delete-node", "delete-node NAME", [session](const Command& c) {
         c.RequireArgCount(1);
-        session->Core().DeleteNode(&NodeNamed(*session, c.Text(0, "node")));
+        session->Core().DeleteNode(&NodeNamed(*session, c.Name(0, "node")));
     });
     registry.Register("time", "time TICKS  (the host's current time)", [session](const Command& c) {
         c.RequireArgCount(1);

@@ -274,7 +274,7 @@ void ExpectList(Session& session, const Command& c)
             selected += (selected.empty() ? "" : ",") + std::to_string(row);
         }
     }
-    for (size_t i = 1; i < c.ArgCount(); ++i) wanted += (i > 1 ? " " : "") + c.Text(i);
+    for (size_t i = 1; i < c.ArgCount(); ++i) wanted += (i > 1 ? " " : "") + c.Name(i, "row");
     script::ExpectEqual(shown, wanted, c.Text(0) + " rows");
     if (c.HasNamed("selected")) {
         script::ExpectEqual(selected.empty() ? "none" : selected, c.NamedText("selected", ""),

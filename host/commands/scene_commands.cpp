@@ -1,5 +1,7 @@
 #include "commands/scene_commands.h"
 
+#include <memory>
+
 #include "commands/object_commands.h"
 #include "commands/output_files.h"
 #include "io/scene_file.h"
@@ -67,7 +69,7 @@ void ExpectNode(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
     c.RejectUnknownNamed({"at", "color", "parent", "handle"});
-    const std::string name = c.Text(0, "node");
+    const std::string name = c.Name(0, "node");
     HostNode& node = NodeNamed(session, name);
     if (c.HasNamed("at")) {
         const Point3 at = node.GetNodeTM(session.Core().GetTime()).GetTrans();
@@ -80,7 +82,7 @@ void ExpectNode(Session& session, const Command& c)
         // Empty for a node right under the scene root.
         HostNode* parent = node.Parent();
         const bool topLevel = !parent || parent == session.Core().Root();
-        script::ExpectEqual(topLevel ? std::string() : Narrow(parent->GetName()), c.NamedText("parent", ""),
+        script::ExpectEqual(topLevel ? std::string() : Narrow(parent->GetName()), c.NamedName("parent", ""),
                             name + " parent");
     }
 }
@@ -106,14 +108,14 @@ void Save(Session& session, const Command& c)
 
 void AddSceneNode(Session& session, const Command& command, Object* object)
 {
-    const std::string name = command.Text(0, "name");
-    if (session.Core().FindNode(Wide(name))) {
-        object->DeleteThis();
-        throw script::ScriptError("a node named " + name + " exists already");
-    }
+    // The object goes with a name refused here; once handed to the scene, the scene owns it.
+    const auto release = [](Object* made) { made->DeleteThis(); };
+    std::unique_ptr<Object, decltype(release)> owned(object, release);
+    const std::string name = command.Name(0, "name");
+    if (session.Core().FindNode(Wide(name))) throw script::ScriptError("a node named " + name + " exists already");
     HostNode* node = nullptr;
     try {
-        node = session.Core().AddNode(Wide(name), object);
+        node = session.Core().AddNode(Wide(name), owned.release());
     } catch (const NodeHandlesExhausted& error) {
         throw script::ScriptError(command.name + ": " + error.what());
     }

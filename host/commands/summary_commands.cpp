@@ -40,7 +40,7 @@ void Tally(Session& session, std::map<std::string, long long>& lastCounts, const
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"same-as"});
-    const std::string object = c.Text(0, "object");
+    const std::string object = c.Name(0, "object");
     const std::string label = c.Text(1, "label");
     const auto count = static_cast<long long>(ReadScatterData(ScatterObjectOf(session, object)).instances.size());
     if (c.HasNamed("same-as")) {

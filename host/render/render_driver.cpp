@@ -2,10 +2,13 @@
 
 #include <exception>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/narrow_text.h"
 #include "render/mesh_render_object.h"
+#include "scene/finite_point.h"
 #include "viewport/host_viewport.h"
 
 namespace {
@@ -49,6 +52,15 @@ Matrix3 ActiveWorldToCamera(HostCore& core)
     for (int i = 0; i < 3; ++i) worldToCamera.SetRow(i, view.ToCamera(units[i]) - origin);
     worldToCamera.SetRow(3, origin);
     return worldToCamera;
+}
+
+// The failure of an instance whose transform no float holds, named by the object whose render instance made it.
+std::string TransformBeyondTheFloatRange(const VUtils::VRenderInstance& ri, const HostMeshRenderInstance& sub,
+                                         size_t frameIndex)
+{
+    return "frame " + std::to_string(frameIndex) + ": instance " + std::to_string(sub.instanceID) + " of " +
+           (ri.node ? verdigo::host::Narrow(ri.node->GetName()) : std::string()) +
+           " has a transform beyond the float range";
 }
 
 void EndRender(std::vector<Participant>& participants, VUtils::VRayCore* vray)
@@ -103,7 +115,7 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
         // the objects keep no render state.
         std::exception_ptr failure;
         try {
-            report.frames.push_back(DescribeFrame(t, all, budget));
+            report.frames.push_back(DescribeFrame(t, report.frames.size(), all, budget));
             budget.Project(report.frames.size());
         } catch (...) {
             failure = std::current_exception();
@@ -122,7 +134,8 @@ RenderReport RenderDriver::Render(const std::vector<TimeValue>& frames, const Fr
     return report;
 }
 
-FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances,
+FrameReport RenderDriver::DescribeFrame(TimeValue t, size_t frameIndex,
+                                        const std::vector<VUtils::VRenderInstance*>& renderInstances,
                                         ReportBudget& budget)
 {
     FrameReport frame;
@@ -148,6 +161,9 @@ FrameReport RenderDriver::DescribeFrame(TimeValue t, const std::vector<VUtils::V
                 rendered.transform[r][0] = rows[r]->x;
                 rendered.transform[r][1] = rows[r]->y;
                 rendered.transform[r][2] = rows[r]->z;
+                if (!verdigo::host::IsFinitePoint(Point3(rows[r]->x, rows[r]->y, rows[r]->z))) {
+                    throw std::runtime_error(TransformBeyondTheFloatRange(*ri, *sub, frameIndex));
+                }
             }
             budget.Take(ReportBudget::NameBytes(rendered));
             frame.instances.push_back(std::move(rendered));

@@ -49,8 +49,9 @@ public:
     RenderReport Render(const std::vector<TimeValue>& frames, const FrameDone& frameDone = {});
 
 private:
-    FrameReport DescribeFrame(TimeValue t, const std::vector<VUtils::VRenderInstance*>& renderInstances,
-                              ReportBudget& budget);
+    // Throws std::runtime_error for an instance whose transform is not finite: the report never holds one.
+    FrameReport DescribeFrame(TimeValue t, size_t frameIndex,
+                              const std::vector<VUtils::VRenderInstance*>& renderInstances, ReportBudget& budget);
 
     HostCore& core_;
     RenderSetup& setup_;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <win32_host.h>
 
 #include "script/script_error.h"
 #include "script/value_parsing.h"
@@ -101,6 +102,34 @@ std::string NumberExpectation(const std::string& text)
     return LooksLikeDecimal(text) ? floatRange : kNumber;
 }
 
+// The text with each byte outside printable ASCII written as \xHH, so that a message about it is plain text.
+std::string EscapedBytes(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            escaped += c;
+        } else {
+            escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return escaped;
+}
+
+// The plug-in holds names as wide text, so a name must be text the conversion gives back as written: well-formed
+// UTF-8. Otherwise a node made under it would be found again by its bytes and yet differ from the name the plug-in
+// shows for it.
+const std::string& CheckedName(const Command& command, const std::string& text, const std::string& label)
+{
+    if (Win32Utf8FromWide(Win32WideFromUtf8(text)) != text) {
+        throw ScriptError(command.name + ": " + label + ": expected a name in UTF-8, got \"" + EscapedBytes(text) +
+                          "\"");
+    }
+    return text;
+}
+
 std::string CountText(std::size_t min, std::size_t max)
 {
     if (min == max) return std::to_string(min) + (min == 1 ? " argument" : " arguments");
@@ -112,6 +141,11 @@ std::string CountText(std::size_t min, std::size_t max)
 std::string Command::Text(std::size_t index, const std::string& argName) const
 {
     return PositionalText(*this, index, argName);
+}
+
+std::string Command::Name(std::size_t index, const std::string& argName) const
+{
+    return CheckedName(*this, PositionalText(*this, index, argName), PositionalLabel(index, argName));
 }
 
 double Command::Float(std::size_t index, const std::string& argName) const
@@ -144,6 +178,12 @@ std::string Command::NamedText(const std::string& key, const std::string& fallba
 {
     const auto found = named.find(key);
     return found == named.end() ? fallback : found->second;
+}
+
+std::string Command::NamedName(const std::string& key, const std::string& fallback) const
+{
+    const auto found = named.find(key);
+    return found == named.end() ? fallback : CheckedName(*this, found->second, NamedLabel(key));
 }
 
 double Command::NamedFloat(const std::string& key, double fallback) const

@@ -32,6 +32,8 @@ struct Command {
     std::size_t ArgCount() const { return positional.size(); }
 
     std::string Text(std::size_t index, const std::string& argName = {}) const;
+    // Text that names a node: well-formed UTF-8, as the plug-in can hold it, or the line fails naming the argument.
+    std::string Name(std::size_t index, const std::string& argName = {}) const;
     double Float(std::size_t index, const std::string& argName = {}) const;
     int Int(std::size_t index, const std::string& argName = {}) const;
     // An integer that must lie in [range.min, range.max], such as a count that sizes work or memory.
@@ -41,6 +43,7 @@ struct Command {
 
     bool HasNamed(const std::string& key) const { return named.count(key) != 0; }
     std::string NamedText(const std::string& key, const std::string& fallback) const;
+    std::string NamedName(const std::string& key, const std::string& fallback) const;
     double NamedFloat(const std::string& key, double fallback) const;
     int NamedInt(const std::string& key, int fallback) const;
     int NamedInt(const std::string& key, int fallback, IntRange range) const;

@@ -177,6 +177,46 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
     }
 }
 
+// Scripts are UTF-8 and the plug-in holds names as wide text: a name it could not hold as written is refused, with
+// the bytes that break it shown as \xHH; every well-formed name passes as it is.
+TEST(ScriptCommand, NamesAreWellFormedUtf8)
+{
+    const struct {
+        const char* name;
+        const char* shown;   // in the reason; null for a name that passes
+    } cases[] = {
+        {"\xC0\x80", R"(\xC0\x80)"},                   // NUL written in two bytes
+        {"\xC1\xBF", R"(\xC1\xBF)"},                   // the longest overlong two-byte form
+        {"\xED\xA0\x80", R"(\xED\xA0\x80)"},           // a surrogate, U+D800
+        {"\xFF\xFE", R"(\xFF\xFE)"},                   // bytes no UTF-8 has
+        {"Rock\xE2\x82", R"(Rock\xE2\x82)"},           // a sequence cut short
+        {"\xF4\x90\x80\x80", R"(\xF4\x90\x80\x80)"},   // U+110000, past the last character
+        {"a\x01\xFF", R"(a\x01\xFF)"},                 // every byte outside printable ASCII is shown as \xHH
+        {"\xC2\x80", nullptr},                         // the first two-byte character
+        {"\xED\x9F\xBF", nullptr},                     // U+D7FF, just below the surrogates
+        {"\xF4\x8F\xBF\xBF", nullptr},                 // U+10FFFF, the last character
+        {"Gr\xC3\xB6\xC3\x9F" "e", nullptr},
+        {"\xF0\x9F\xAA\xA8", nullptr},                 // a four-byte character
+        {"\xEF\xBF\xBD", nullptr},                     // U+FFFD itself
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.shown ? row.shown : row.name);
+        Command command = Parse("expect-node N parent=N");
+        command.positional[0] = row.name;
+        command.named["parent"] = row.name;
+        if (!row.shown) {
+            EXPECT_EQ(command.Name(0, "node"), row.name);
+            EXPECT_EQ(command.NamedName("parent", ""), row.name);
+            continue;
+        }
+        EXPECT_EQ(ScriptErrorReason([&] { command.Name(0, "node"); }),
+                  "expect-node: argument 1 (node): expected a name in UTF-8, got \"" + std::string(row.shown) + "\"");
+        EXPECT_EQ(ScriptErrorReason([&] { command.NamedName("parent", ""); }),
+                  "expect-node: argument parent=: expected a name in UTF-8, got \"" + std::string(row.shown) + "\"");
+    }
+    EXPECT_EQ(Parse("expect-node N").NamedName("parent", "none"), "none");
+}
+
 TEST(ScriptCommand, ChecksPassForFittingArguments)
 {
     const Command command = Parse("paint a b speed=1");

@@ -305,6 +305,37 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"expect-rollup closed after=1", "expect-rollup: unknown argument after= (takes no named arguments)"},
         {"expect-message-boxes 0 max=1", "expect-message-boxes: unknown argument max= (takes no named arguments)"},
         {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
+        // Names are well-formed UTF-8 wherever they name a node: made, looked up or compared.
+        {"add-box \xC0\x80", R"(add-box: argument 1 (name): expected a name in UTF-8, got "\xC0\x80")"},
+        {"create-object Rock\xE2\x82",
+         R"(create-object: argument 1 (name): expected a name in UTF-8, got "Rock\xE2\x82")"},
+        {"expect-node \xFF\xFE", R"(expect-node: argument 1 (node): expected a name in UTF-8, got "\xFF\xFE")"},
+        {"add-box B\nexpect-node B parent=\xC0\x80",
+         R"(expect-node: argument parent=: expected a name in UTF-8, got "\xC0\x80")"},
+        {"add-box B\ncreate-object S\nadd-source S B\nexpect-sources S \xED\xA0\x80",
+         R"(expect-sources: argument 2 (node): expected a name in UTF-8, got "\xED\xA0\x80")"},
+        {"add-box B\ncreate-object S\nadd-source S B\nselect S\nexpect-rollup-list sources \xC0\x80",
+         R"(expect-rollup-list: argument 2 (row): expected a name in UTF-8, got "\xC0\x80")"},
+        // An instance of a slot the object does not have, down to the slot equal to the source count.
+        {"create-object S\nadd-instance S 0 0,0,0",
+         "add-instance: argument 2 (source slot): the object has no source, got 0"},
+        {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S 1 0,0,0",
+         "add-instance: argument 2 (source slot): the object has 1 source (slot 0), got 1"},
+        {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S -1 0,0,0",
+         "add-instance: argument 2 (source slot): the object has 1 source (slot 0), got -1"},
+        {"add-box A\nadd-box B\nadd-box C\ncreate-object S\nadd-source S A\nadd-source S B\nadd-source S C\n"
+         "add-instance S 2 0,0,0\nadd-instance S 3 0,0,0",
+         "add-instance: argument 2 (source slot): the object has 3 sources (slots 0 to 2), got 3"},
+        // An export whose values no float holds fails naming the instance, and writes nothing.
+        {"add-sphere P radius=10\ncreate-object S\nadd-source S P\nadd-instance S 0 0,0,0\n"
+         "add-instance S 0 0,0,0 scale=3.4e38\nexport-mesh S escaped.obj",
+         "export-mesh: instance 1 of S has a vertex beyond the float range"},
+        {"add-sphere P radius=10\ncreate-object S\nadd-source S P\nadd-instance S 0 0,0,0 scale=3.4e38\n"
+         "export-mesh S escaped.obj render=on",
+         "export-mesh: instance 0 of S has a vertex beyond the float range"},
+        {"add-sphere P radius=10\nnode-transform P scale=1e20,1e20,1e20\ncreate-object S\nadd-source S P\n"
+         "add-instance S 0 0,0,0\nadd-instance S 0 0,0,0 scale=1e20\nrender frames=2",
+         "render: frame 0: instance 1 of S has a transform beyond the float range"},
         // A write that fails reports the failure only (and frees the converted mesh: LeakSanitizer watches).
         {"add-box B\nexport-mesh B no-such-folder/box.obj",
          "export-mesh: cannot write @out/no-such-folder/box.obj: No such file or directory"},
@@ -326,6 +357,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
     for (const char* escaped : {"escaped.vsc", "escaped.obj", "escaped.csv", "escaped.png", "escaped.json"}) {
         EXPECT_FALSE(fs::exists(folder.Path(escaped))) << escaped;
     }
+    EXPECT_FALSE(fs::exists(folder.Path("out/escaped.obj")));
 }
 
 // The render's shading threads run as a user allowed three processes: timeout, the host and one thread. The second
@@ -398,6 +430,55 @@ TEST_F(HostileScripts, TerrainArgumentsAtTheirEndsAreTaken)
                                   "expect-bounds C local -50,-50,0 50,50,0 tolerance=5\n");
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectNoSanitizerReport(run);
+}
+
+// A scene record with finite axes as long as a float allows: the particles show the scale and orientation it
+// has; axes longer than a float holds fail the dump, naming the instance, and nothing is written.
+TEST_F(HostileScripts, CraftedAxesDumpAsFarAsAFloatHoldsThem)
+{
+    ASSERT_EQ(RunScript("add-sphere P radius=1\ncreate-object S\nadd-source S P\nadd-instance S 0 1,2,3\n"
+                        "add-instance S 0 5,0,0 scale=1.5\nsave plain.vsc\n").status, 0);
+    const HostRun farthest = RunScript("add-sphere P radius=1\ncreate-object S\nadd-source S P\n"
+                                       "add-instance S 0 0,0,0 scale=3.4e38\n"
+                                       "expect-instance S 0 scale=3.4e38 tolerance=1e32\n");
+    EXPECT_EQ(farthest.status, 0) << farthest.err;
+    std::ifstream in(folder.Path("out/plain.vsc"), std::ios::binary);
+    const std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytesOf = [](std::vector<float> rows) {
+        return std::string(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof(float));
+    };
+    const std::string secondAxes = bytesOf({1.5f, 0, 0, 0, 1.5f, 0, 0, 0, 1.5f});
+    const size_t at = plain.find(secondAxes);
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<float> axes;
+        const char* failure;   // null: the dump's second row
+        const char* row;
+    } cases[] = {
+        {"3.4e38", {3.4e38f, 0, 0, 0, 3.4e38f, 0, 0, 0, 3.4e38f}, nullptr,
+         "1,P,5,0,0,0,0,0,3.39999995e+38,3.39999995e+38,3.39999995e+38,3.39999995e+38\n"},
+        {"past the float range", {3e38f, 3e38f, 0, -3e38f, 3e38f, 0, 0, 0, 1.5f},
+         "dump-particles: instance 1 of S has a scale beyond the float range", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string crafted = plain;
+        crafted.replace(at, secondAxes.size(), bytesOf(c.axes));
+        folder.Write("out/crafted.vsc", crafted);
+        fs::remove(folder.Path("out/p.csv"));
+        const HostRun run = RunScript("load crafted.vsc\ndump-particles S p.csv\n");
+        if (c.failure) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("script.vds:2: " + std::string(c.failure) + "\n"), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(folder.Path("out/p.csv")));
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::ifstream csv(folder.Path("out/p.csv"));
+        const std::string dumped((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+        EXPECT_NE(dumped.find("\n" + std::string(c.row)), std::string::npos) << dumped;
+    }
 }
 
 TEST_F(HostileScripts, AFolderToRunFailsWithItsPath)

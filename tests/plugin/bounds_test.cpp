@@ -88,6 +88,16 @@ TEST_F(BoundsTest, PaintingCursorWidensTheBox)
         {"single, floor of 25", true, 8.0f, 1.0f, 100.0f, 27.0f},
         {"single, by dot size", true, 20.0f, 1.0f, 100.0f, 42.0f},
         {"single, by helper size", true, 8.0f, 10.0f, 100.0f, 62.0f},
+        // The cursor's dot size as it is drawn: held to 1-50 pixels, NaN as 1.
+        {"single, dot size at its floor", true, 1.0f, 1.0f, 100.0f, 27.0f},
+        {"single, dot size below its floor", true, 0.5f, 1.0f, 100.0f, 27.0f},
+        {"single, dot size just below its ceiling", true, 49.5f, 1.0f, 100.0f, 101.0f},
+        {"single, dot size at its ceiling", true, 50.0f, 1.0f, 100.0f, 102.0f},
+        {"single, dot size past its ceiling", true, 50.5f, 1.0f, 100.0f, 102.0f},
+        {"single, huge dot size", true, 2147483520.0f, 1.0f, 100.0f, 102.0f},
+        {"single, infinite dot size", true, std::numeric_limits<float>::infinity(), 1.0f, 100.0f, 102.0f},
+        {"single, dot size -inf", true, -std::numeric_limits<float>::infinity(), 1.0f, 100.0f, 27.0f},
+        {"single, dot size NaN", true, std::numeric_limits<float>::quiet_NaN(), 1.0f, 100.0f, 27.0f},
         {"brush, by radius", false, 8.0f, 1.0f, 100.0f, 102.0f},
         {"brush, by helper size", false, 8.0f, 80.0f, 100.0f, 162.0f},
         // A radius that is no finite number in the block reaches as far as the brush paints.

@@ -4,6 +4,7 @@
 #include <win32_host.h>
 
 #include <functional>
+#include <limits>
 
 #include "paint_test_support.h"
 #include "plugin/param_block.h"
@@ -171,6 +172,9 @@ struct WheelCase {
     bool swallowed;
 };
 
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 const WheelCase kWheelCases[] = {
     {"Alt: radius up a tenth", {VK_MENU}, 100, 40, 1, 120, 110, 40, 1, Under::Viewport, true},
     {"Alt: the step is at least 1", {VK_MENU}, 5, 40, 1, 120, 6, 40, 1, Under::Viewport, true},
@@ -180,6 +184,14 @@ const WheelCase kWheelCases[] = {
     {"Ctrl: spacing down to 0", {VK_CONTROL}, 100, 0.5f, 1, -120, 100, 0, 1, Under::Viewport, true},
     {"Ctrl: spacing up from 0", {VK_CONTROL}, 100, 0, 1, 120, 100, 1, 1, Under::Viewport, true},
     {"Ctrl: the spacing stops at 100000", {VK_CONTROL}, 100, 100000, 1, 120, 100, 100000, 1, Under::Viewport, true},
+    // A value that is not finite steps from what the paint tools read: an infinity as 100000, NaN as the floor.
+    {"Alt: one notch down from an infinite radius", {VK_MENU}, kInf, 40, 1, -120, 90000, 40, 1, Under::Viewport, true},
+    {"Alt: one notch up from an infinite radius", {VK_MENU}, kInf, 40, 1, 120, 100000, 40, 1, Under::Viewport, true},
+    {"Alt: one notch up from a radius of -inf", {VK_MENU}, -kInf, 40, 1, 120, 2, 40, 1, Under::Viewport, true},
+    {"Alt: one notch up from a NaN radius", {VK_MENU}, kNaN, 40, 1, 120, 2, 40, 1, Under::Viewport, true},
+    {"Ctrl: one notch down from an infinite spacing", {VK_CONTROL}, 100, kInf, 1, -120, 100, 90000, 1, Under::Viewport,
+     true},
+    {"Ctrl: one notch up from a NaN spacing", {VK_CONTROL}, 100, kNaN, 1, 120, 100, 1, 1, Under::Viewport, true},
     {"Shift: one notch up", {VK_SHIFT}, 100, 40, 0.5f, 120, 100, 40, 0.55f, Under::Viewport, true},
     {"Shift: one notch down", {VK_SHIFT}, 100, 40, 0.5f, -120, 100, 40, 0.45f, Under::Viewport, true},
     {"Shift: pressure stops at 1", {VK_SHIFT}, 100, 40, 0.98f, 120, 100, 40, 1, Under::Viewport, true},

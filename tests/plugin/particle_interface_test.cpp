@@ -1,5 +1,8 @@
 // The instances as particles: answers for good and bad indices, per-thread scratch values, and the born-index
 // operations forwarding through the interface's own table.
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "store_fixture.h"
@@ -86,6 +89,53 @@ TEST_F(ParticleTest, ScaledQuarterTurnInstance)
     EXPECT_EQ(*p.GetParticlePositionByIndex(0), Point3(10, 20, 30));
     EXPECT_EQ(*p.GetParticleTMByIndex(0), object->instances[0].tm);
     EXPECT_EQ(p.GetParticleScale(nullptr, 0), 1.0f);
+}
+
+// Axes whose squares overflow a float still give their lengths and directions; a length past the float range is
+// infinite, and the orientation stays right.
+TEST_F(ParticleTest, AxesBeyondWhatTheirSquaresHoldKeepScaleAndOrientation)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = 3e38f;
+    const struct {
+        const char* name;
+        Point3 rows[3];
+        float scale;
+        Point3 xyz;
+        float turnAboutZ;
+    } cases[] = {
+        {"3.4e38 unrotated", {{3.4e38f, 0, 0}, {0, 3.4e38f, 0}, {0, 0, 3.4e38f}}, 3.4e38f, {3.4e38f, 3.4e38f, 3.4e38f},
+         0},
+        {"the largest float", {{FLT_MAX, 0, 0}, {0, FLT_MAX, 0}, {0, 0, FLT_MAX}}, FLT_MAX, {FLT_MAX, FLT_MAX, FLT_MAX},
+         0},
+        {"3e38 turned a quarter", {{0, big, 0}, {-big, 0, 0}, {0, 0, big}}, big, {big, big, big}, kQuarterTurn},
+        // Two lengths just past the largest float: each is infinite, their mean with the third is not.
+        {"lengths just past the largest float", {{FLT_MAX, 1e37f, 0}, {-1e37f, FLT_MAX, 0}, {0, 0, 1}},
+         static_cast<float>((2 * std::hypot(double{FLT_MAX}, 1e37) + 1) / 3), {inf, inf, 1},
+         static_cast<float>(std::atan2(1e37, double{FLT_MAX}))},
+        {"lengths past the float range turned an eighth", {{big, big, 0}, {-big, big, 0}, {0, 0, big}}, inf,
+         {inf, inf, big}, kQuarterTurn / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        object->instances.clear();
+        InstanceRecord record = InstanceAt(Point3(1, 2, 3));
+        for (int row = 0; row < 3; ++row) record.tm.SetRow(row, c.rows[row]);
+        object->AddInstance(record);
+        IParticleObjectExt& p = Particles();
+        // Within four ulps, and infinite exactly where expected: the largest float is one ulp from infinity.
+        const auto expectLength = [](float got, float wanted, const char* what) {
+            EXPECT_FLOAT_EQ(got, wanted) << what;
+            EXPECT_EQ(std::isinf(got), std::isinf(wanted)) << what << ": " << got;
+        };
+        expectLength(p.GetParticleScaleByIndex(0), c.scale, "scale");
+        const Point3 xyz = *p.GetParticleScaleXYZByIndex(0);
+        for (int axis = 0; axis < 3; ++axis) expectLength(xyz[axis], c.xyz[axis], "scale per axis");
+        const Point3 orientation = *p.GetParticleOrientationByIndex(0);
+        EXPECT_NEAR(orientation.x, 0.0f, 1e-5);
+        EXPECT_NEAR(orientation.y, 0.0f, 1e-5);
+        EXPECT_NEAR(orientation.z, c.turnAboutZ, 1e-4);
+    }
 }
 
 TEST_F(ParticleTest, GettersShareOneValuePerThread)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -244,9 +245,18 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
         {"a cut record is dropped",
          {{CHUNK_INSTANCES, InstancesPayload(3, {one, one, one}, 4 + 2 * 88 + 50)}},
          0, 2, {"    !! CHUNK_INSTANCES holds 2 of 3 entries, the rest is missing"}},
+        // A claim holds no memory: each list is as long as what its chunk holds.
         {"a huge handle count reads what is there",
          {{CHUNK_SOURCES, U32s({9999999, 1, 1})}},
-         2, 0, {"    !! CHUNK_SOURCES holds 2 of 9999999 entries, the rest is missing"}},
+         2, 0, {"    !! CHUNK_SOURCES holds 2 of 9999999 entries, the rest is missing",
+                "<<< Load() done, instances=0 srcs=2 surfs=0"}},
+        {"a surface count at the cap reads what is there",
+         {{CHUNK_SURFACES, U32s({kMaxStoredCount, 7})}},
+         0, 0, {"    !! CHUNK_SURFACES holds 1 of 10000000 entries, the rest is missing",
+                "<<< Load() done, instances=0 srcs=0 surfs=1"}},
+        {"a sources chunk over the cap keeps the list before it",
+         {{CHUNK_SOURCES, U32s({1, 1})}, {CHUNK_SOURCES, U32s({kMaxStoredCount + 1, 1})}},
+         1, 0, {"<<< Load() done, instances=0 srcs=1 surfs=0"}},
         {"an unreadable count is zero", {{CHUNK_SOURCES, {1, 2}}}, 0, 0, {"    CHUNK_SOURCES count=0"}},
         {"no chunks at all", {}, 0, 0, {"<<< Load() done, instances=0 srcs=0 surfs=0"}},
         {"one record whose transform is not finite is dropped",
@@ -271,7 +281,13 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
         const std::vector<std::string> lines = LogLinesSince(mark);
         EXPECT_EQ(loaded->instances.size(), c.instances);
         for (const std::string& line : c.logLines) EXPECT_TRUE(Logged(lines, line)) << line;
-        for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader);
+        for (PostLoadCallback* callback : reader.TakeCallbacks()) {
+            // The lists take room for what their chunks hold (three handles at most here), never for a claim.
+            const auto* fixUp = dynamic_cast<MPPostLoadCB*>(callback);
+            ASSERT_NE(fixUp, nullptr);
+            EXPECT_LE(fixUp->srcs.capacity() + fixUp->surfs.capacity(), 3u);
+            callback->proc(&reader);
+        }
         EXPECT_EQ(loaded->sourceHandles.size(), c.sources);
     }
 }
@@ -300,11 +316,16 @@ TEST_F(Persistence, BoundsWithoutExtentLoadEmptyAndSaveAgainUnchanged)
     };
     const Case cases[] = {
         {"the empty box as saved", empty.pmin, empty.pmax, empty},
+        // Any coordinate that is not finite leaves the whole box empty, not a flat or point box.
         {"no number on one axis", Point3(0, nan, 0), Point3(1, nan, 1), empty},
-        {"a number in one corner only", Point3(nan, 0, 0), Point3(2, 1, 1), Box3(Point3(2, 0, 0), Point3(2, 1, 1))},
-        {"an infinity counts as no number", Point3(-inf, 0, 0), Point3(2, 1, inf),
-         Box3(Point3(2, 0, 0), Point3(2, 1, 0))},
+        {"NaN in the first corner only", Point3(nan, 0, 0), Point3(2, 1, 1), empty},
+        {"NaN in the second corner's last axis", Point3(0, 0, 0), Point3(2, 1, nan), empty},
+        {"infinities in both corners", Point3(-inf, 0, 0), Point3(2, 1, inf), empty},
+        {"-inf in the second corner", Point3(0, 0, 0), Point3(2, -inf, 1), empty},
         {"infinities only on one axis", Point3(0, inf, 0), Point3(1, -inf, 1), empty},
+        {"every coordinate infinite", Point3(inf, inf, inf), Point3(inf, inf, inf), empty},
+        {"finite corners at the float's ends", Point3(-FLT_MAX, 0, 0), Point3(FLT_MAX, 1, 1),
+         Box3(Point3(-FLT_MAX, 0, 0), Point3(FLT_MAX, 1, 1))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,21 +405,25 @@ TEST_F(Persistence, MissingSourceIsDroppedWithItsInstancesAndLaterSlotsRenumbere
     EXPECT_EQ(loaded->grid.positions.size(), loaded->instances.size());
 }
 
-// A sources chunk cut short keeps its stored length: the slots without a handle resolve to nothing, so their
-// instances go as a deleted source's would instead of keeping an index past the end of the list.
+// A sources chunk cut short still counts the slots it claims: the slots without a handle resolve to nothing, so
+// their instances go as a deleted source's would instead of keeping an index past the end of the list.
 TEST_F(Persistence, SlotsMissingFromAShortSourcesChunkLoseTheirInstances)
 {
     HostNode* a = AddSource(L"A");
-    const std::vector<InstanceRecord> stored = {Distinct(0, 0), Distinct(1, 1), Distinct(2, 2), Distinct(3, 0)};
+    const std::vector<InstanceRecord> stored = {Distinct(0, 0), Distinct(1, 1), Distinct(2, 2), Distinct(3, 0),
+                                                Distinct(4, 3), Distinct(5, 4)};
     VerdigoToolObject* loaded = LoadFrom(Framed({{CHUNK_SOURCES, U32s({3, a->GetHandle()})},
-                                                 {CHUNK_INSTANCES, InstancesPayload(4, stored)}}));
+                                                 {CHUNK_INSTANCES, InstancesPayload(6, stored)}}));
     EXPECT_EQ(loaded->sourceHandles, std::vector<ULONG>{a->GetHandle()});
+    std::vector<int> indices;
     std::vector<float> firstRows;
     for (const InstanceRecord& record : loaded->instances) {
-        EXPECT_EQ(record.sourceIndex, 0);
+        indices.push_back(record.sourceIndex);
         firstRows.push_back(record.tm.GetRow(0).x);
     }
-    EXPECT_EQ(firstRows, (std::vector<float>{1, 4}));
+    // Indices past the claimed slots shift by the two missing ones, as past a deleted source's.
+    EXPECT_EQ(indices, (std::vector<int>{0, 0, 1, 2}));
+    EXPECT_EQ(firstRows, (std::vector<float>{1, 4, 5, 6}));
 }
 
 TEST_F(Persistence, PostLoadWithoutObjectOnlyLogs)

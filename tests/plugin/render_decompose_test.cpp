@@ -246,7 +246,10 @@ const StepsCase kStepsCases[] = {
     {"y parallel to x, residual exactly zero", {2, 3, 5, 14, 21, 35, 0, 0, 1}, 1, false},
     {"z exactly in the xy plane", {1, 0, 0, 0, 1, 0, 3, 4, 0}, 2, false},
     {"shear over a tiny residual overflows", {1, 0, 0, 1e30f, 1e-10f, 0, 0, 0, 1}, 1, false},
-    {"row too long to square", {1e30f, 0, 0, 0, 1, 0, 0, 0, 1}, 0, false},
+    // A row whose squares overflow keeps its length where a float holds it, and has none where it does not.
+    {"row too long to square", {1e30f, 0, 0, 0, 1, 0, 0, 0, 1}, -1, true},
+    {"rows of 3.4e38", {3.4e38f, 0, 0, 0, 3.4e38f, 0, 0, 0, 3.4e38f}, -1, true},
+    {"row longer than the float range", {3e38f, 3e38f, 0, 0, 0, 1, 0, 1, 0}, 0, false},
     {"NaN in x", {kNaN, 0, 0, 0, 1, 0, 0, 0, 1}, 0, false},
     {"NaN in y", {1, 0, 0, 0, kNaN, 0, 0, 0, 1}, 1, false},
     {"NaN in z", {1, 0, 0, 0, 1, 0, 0, 0, kNaN}, 2, false},
