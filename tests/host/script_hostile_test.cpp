@@ -264,6 +264,7 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "the rollup has no control labelled sources (nearest known: \"Surfaces\")"},
         {"create-object S\nselect S\nrollup-click \"Brush paint\"",
          "the rollup has no control labelled Brush paint (nearest known: \"Brush Paint\")"},
+        {"create-object S\nselect S\nrollup-click Pick", "the label Pick names several controls (1011, 1002): give the id"},
         {"create-object S\nselect S\nexpect-rollup-check \"Clear All\" off",
          "expect-rollup-check: control \"Clear All\" is a push button, not a check box or radio button"},
         {"create-object S\nselect S\nexpect-rollup-check 1001 off",
