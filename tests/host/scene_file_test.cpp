@@ -78,6 +78,8 @@ TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
     ASSERT_EQ(core.Root()->NumberOfChildren(), 2);
     EXPECT_STREQ(core.Root()->GetChildNode(0)->GetName(), L"Ground");
     EXPECT_STREQ(core.Root()->GetChildNode(1)->GetName(), L"Helper");
+    EXPECT_EQ(core.Root()->GetChildNode(2), nullptr);
+    EXPECT_EQ(core.Root()->GetChildNode(-1), nullptr);
     HostNode* ground = core.FindNode(L"Ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetNodeTM(0).GetTrans(), Point3(1, 2, 3));

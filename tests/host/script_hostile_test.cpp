@@ -290,6 +290,12 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "rollup-scroll: the list has no row 1"},
         {"add-box B\ncreate-object S\nadd-source S B\nselect S\nrollup-scroll sources -1",
          "rollup-scroll: the list has no row -1"},
+        {"viewport V\nrender\nexpect-rendered 1 0", "the last render has no frame 1"},
+        {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\nexpect-instance S 1",
+         "expect-instance: there is no instance 1 of 1"},
+        {"viewport V\nadd-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\nadd-instance S 0 50,0,0\n"
+         "render\nerase-instances S 50,0,0 1\nexpect-rendered-transforms S",
+         "expect-rendered-transforms: frame 0, instance 1: no such record (1 instances wrong)"},
         {"create-object S\nselect S\nrollup-select sources \"\"", "rows are numbers separated by commas, not "},
         {"create-object S\nselect S\nrollup-select sources none", "rows are numbers separated by commas, not none"},
         {"create-object S\nselect S\nexpect-rollup-check 1002 off state=on",

@@ -416,6 +416,9 @@ TEST_F(RenderLifecycle, FrameAsksTheRenderKindsOwnContextFirst)
     }
     VUtils::setRenderGlobalContext2(0, &setup.context);
     VUtils::setRenderGlobalContext2(1, nullptr);
+    // There are two server types: a third is neither kept nor found.
+    VUtils::setRenderGlobalContext2(2, &editor);
+    EXPECT_EQ(VUtils::getRenderGlobalContext2(2), nullptr);
 }
 
 TEST_F(RenderLifecycle, FrameBeginDeletesWhatThePreviousFrameLeft)
