@@ -113,7 +113,7 @@ TEST_F(PaintMouseProc, SingleModeMovesAndReleasesWithoutShiftEndTheLineChain)
         Point3 at;
     };
     const struct {
-        const char* between;
+        const char* interlude;
         std::vector<Event> events;
         int placed;
     } cases[] = {
@@ -128,7 +128,7 @@ TEST_F(PaintMouseProc, SingleModeMovesAndReleasesWithoutShiftEndTheLineChain)
          0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.between);
+        SCOPED_TRACE(c.interlude);
         object->instances.clear();
         object->StartSingle();
         Proc(MOUSE_POINT, kShiftLeft, WindowOf(a));
