@@ -169,6 +169,7 @@ Object* VerdigoToolObject::ConvertToType(TimeValue t, Class_ID obtype)
     BOOL needDelete = FALSE;
     Mesh* mesh = BuildInstanceMesh(t, node, needDelete);
     TriObject* tri = CreateNewTriObject();
+    // Any mesh with a vertex is handed over whole, down to one vertex under one degenerate face.
     if (mesh && mesh->getNumVerts() >= 1) tri->GetMesh() = *mesh;
     if (needDelete) delete mesh;
     return tri;

@@ -16,7 +16,8 @@ public:
     ParamBlockDesc2* GetDesc() override { return desc_; }
     RefTargetHandle Clone(RemapDir& remap) override;
     // The values as one chunk of (id, type, value) entries; loading restores them without notifying anyone,
-    // and ignores entries the descriptor does not know (a block saved by another version of the class).
+    // and ignores entries the descriptor does not know (a block saved by another version of the class). A chunk
+    // that ends inside an entry is damaged: the load fails.
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
 

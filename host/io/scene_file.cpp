@@ -27,6 +27,13 @@ const WORD kObjectDataChunk = 0x0023;
 const uint32_t kFormatVersion = 1;
 const ULONG kRootHandle = 0;
 
+// A counter past the last handle is saved as the last handle itself, so a file that names the last as its next
+// leaves none to take: the handle of a deleted node that held it may still be named by an object in the scene.
+HandleCounter NextHandleNamed(uint32_t stored)
+{
+    return stored == kLastNodeHandle ? HandleCounter(kLastNodeHandle) + 1 : stored;
+}
+
 template <typename T>
 void WriteChunk(ChunkWriter& out, WORD id, const T* values, size_t count)
 {
@@ -112,7 +119,7 @@ public:
                 if (ReadU32() != kFormatVersion) Fail("unsupported format version");
                 versionSeen = true;
                 break;
-            case kNextHandleChunk: namedNextHandle = ReadU32(); break;
+            case kNextHandleChunk: namedNextHandle = NextHandleNamed(ReadU32()); break;
             case kNodeChunk: ReadNode(scene); break;
             default: break;
             }
@@ -273,7 +280,7 @@ void SaveScene(HostCore& core, std::ostream& out)
     ChunkWriter chunks;
     chunks.BeginChunk(kSceneChunk);
     WriteU32(chunks, kVersionChunk, kFormatVersion);
-    // Past the last handle, the last stands for "none left": the loader goes past the node that holds it anyway.
+    // Past the last handle, the last stands for "none left" (the loader reads it so).
     WriteU32(chunks, kNextHandleChunk,
              static_cast<uint32_t>(std::min<HandleCounter>(core.NextHandle(), kLastNodeHandle)));
     WriteNodeTree(chunks, core.Root());

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <filesystem>
 
+#include "core/host_node.h"
 #include "io/file_write.h"
+#include "scene/mesh_object.h"
 #include "scene/obj_export.h"
 #include "scene/obj_import.h"
 #include "scene/primitives.h"
@@ -88,6 +90,32 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     gw.marker(&at, HOLLOW_BOX_MRKR);
     EXPECT_EQ(At(163, 70), PackColor(kBlue)) << "the box's edge";
     EXPECT_NE(At(160, 70), PackColor(kBlue)) << "a hollow box leaves its centre";
+
+    // A type before the first or past the last draws as the one-pixel point marker.
+    const Point3 green(0, 1, 0);
+    gw.setColor(LINE_COLOR, green);
+    for (const int type : {-1, SM_DOT_MRKR + 1}) {
+        Point3 point(-100, -100 + 10.0f * type, 0);
+        gw.marker(&point, static_cast<MarkerType>(type));
+    }
+    EXPECT_EQ(CountOf(viewport.Image(), green), 2);
+}
+
+// A face that names a vertex the mesh does not have draws that corner at the object's origin.
+TEST_F(GraphicsWindowTest, AMeshFaceNamingAMissingVertexDrawsThatCornerAtTheOrigin)
+{
+    Mesh mesh = MakeBoxMesh(10, 10, 10);
+    const DWORD missing = static_cast<DWORD>(mesh.getNumVerts());
+    mesh.faces[0].v[2] = missing;
+    HostNode node(1, L"Box");
+    node.SetObject(new HostMeshObject(mesh));
+    node.GetObjectRef()->Display(0, &node, &viewport, 0);
+    const auto first = std::find_if(gw.Calls().begin(), gw.Calls().end(),
+                                    [](const GraphicsCall& call) { return call.kind == GraphicsCall::Kind::Polyline; });
+    ASSERT_NE(first, gw.Calls().end());
+    ASSERT_EQ(first->points.size(), 3u);
+    EXPECT_EQ(first->points[0], mesh.verts[mesh.faces[0].v[0]]);
+    EXPECT_EQ(first->points[2], Point3(0, 0, 0));
 }
 
 // Window coordinates that are not finite draw nothing; far ones are cut to the image in floating point before any

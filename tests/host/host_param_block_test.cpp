@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "io/chunk_stream.h"
@@ -21,12 +23,13 @@ struct StoredValue {
     uint32_t bits;
 };
 
-std::vector<uint8_t> ValuesChunk(const std::vector<StoredValue>& values)
+// A values chunk of the entries, or of their first `bytes` bytes only.
+std::vector<uint8_t> ValuesChunk(const std::vector<StoredValue>& values, size_t bytes = SIZE_MAX)
 {
     verdigo::host::ChunkWriter writer;
     writer.BeginChunk(0x0001);
     ULONG written = 0;
-    writer.Write(values.data(), static_cast<ULONG>(values.size() * sizeof(StoredValue)), &written);
+    writer.Write(values.data(), static_cast<ULONG>(std::min(bytes, values.size() * sizeof(StoredValue))), &written);
     writer.EndChunk();
     return writer.TakeBytes();
 }
@@ -71,6 +74,19 @@ TEST(HostParamBlock, LoadAppliesOnlyEntriesOfTheParametersKind)
         block.GetValue(kCount, 0, count, valid);
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(count, c.count);
+    }
+}
+
+// The values chunk is a run of whole entries: bytes left over after the last whole one mean a damaged file.
+TEST(HostParamBlock, LoadRefusesAValuesChunkThatEndsInsideAnEntry)
+{
+    const StoredValue entry = {kCount, TYPE_INT, 7};
+    for (size_t extra = 0; extra <= sizeof(StoredValue); ++extra) {
+        SCOPED_TRACE(testing::Message() << "one entry and " << extra << " bytes");
+        HostParamBlock block(&testBlockDesc);
+        verdigo::host::ChunkReader reader(ValuesChunk({entry, entry}, sizeof(StoredValue) + extra));
+        const bool whole = extra == 0 || extra == sizeof(StoredValue);
+        EXPECT_EQ(block.Load(&reader), whole ? IO_OK : IO_ERROR);
     }
 }
 

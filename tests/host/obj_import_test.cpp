@@ -136,6 +136,7 @@ TEST(ObjImport, RefusesWhatItCannotReadNamingTheFault)
         const char* fault;
     } cases[] = {
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "vertex 9 of 3"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "vertex 4 of 3"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 4 7\n", "vertex 7 of 4"},
         // The reader keeps corner counts in a byte; 256 and 259 corners would read as 0 and 3.
         {Polygon(kMostFaceCorners + 1), "a face of more than 255 corners"},

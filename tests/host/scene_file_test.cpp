@@ -84,6 +84,8 @@ TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
     ASSERT_EQ(core.Root()->NumberOfChildren(), 2);
     EXPECT_STREQ(core.Root()->GetChildNode(0)->GetName(), L"Ground");
     EXPECT_STREQ(core.Root()->GetChildNode(1)->GetName(), L"Helper");
+    EXPECT_EQ(core.Root()->GetChildNode(2), nullptr);
+    EXPECT_EQ(core.Root()->GetChildNode(-1), nullptr);
     HostNode* ground = core.FindNode(L"Ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetNodeTM(0).GetTrans(), Point3(1, 2, 3));
@@ -231,6 +233,7 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
         uint32_t namedNext;
         bool nextFirst;
         HandleCounter next;
+        int madeBefore = 0;  // nodes the session made before the load: the load never lowers the counter
     } cases[] = {
         {{1, 2, 3}, 1, false, 4},
         {{1, 2, 3}, 1, true, 4},
@@ -241,7 +244,8 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
         {{5}, 0, false, 6},
         {{last - 1}, 2, false, last},
         {{last}, 1, false, HandleCounter(last) + 1},
-        {{5}, last, false, last},
+        {{5}, last, false, HandleCounter(last) + 1},  // the last named as the next: none left
+        {{1, 2}, 3, false, 11, 10},
     };
     ScriptTestFolder folder;
     const std::string path = folder.Path("handles.vsc");
@@ -252,6 +256,7 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
         HandleCounter next = 0;
         {
             HostCore core;   // each row's own: the counter never goes back within a session
+            for (int made = 0; made < row.madeBefore; ++made) core.AddNode(L"Earlier", nullptr);
             WriteFile(path, SceneOfHandles(row.handles, row.namedNext, row.nextFirst));
             LoadScene(core, path, SceneObjectFactory(nullptr));
             EXPECT_EQ(core.NextHandle(), row.next);
@@ -274,6 +279,27 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
         EXPECT_EQ(HandlesOf(reloaded), live);
         EXPECT_EQ(reloaded.NextHandle(), next);
     }
+}
+
+// Once the last handle is taken, the scene saves with none left, and so it loads, even when the node that took the
+// last one is gone: an object may still name that handle, and a new node must not answer to it.
+TEST(SceneFileHandles, AnExhaustedCounterReloadsExhausted)
+{
+    ScriptTestFolder folder;
+    const std::string path = folder.Path("exhausted.vsc");
+    WriteFile(path, SceneOfHandles({5, kLastNodeHandle}, 1, false));
+    {
+        HostCore core;
+        LoadScene(core, path, SceneObjectFactory(nullptr));
+        core.DeleteNode(static_cast<HostNode*>(core.GetINodeByHandle(kLastNodeHandle)));
+        ASSERT_EQ(core.NextHandle(), HandleCounter(kLastNodeHandle) + 1);
+        SaveScene(core, path);
+    }
+    HostCore reloaded;
+    LoadScene(reloaded, path, SceneObjectFactory(nullptr));
+    EXPECT_EQ(HandlesOf(reloaded), std::set<ULONG>{5});
+    EXPECT_EQ(reloaded.NextHandle(), HandleCounter(kLastNodeHandle) + 1);
+    EXPECT_THROW(reloaded.AddNode(L"Refused", new HostHelperObject()), NodeHandlesExhausted);
 }
 
 // A mesh's chunks as a loader meets them: vertex chunks of the given points and face chunks of the given corners.

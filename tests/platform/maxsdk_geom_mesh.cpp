@@ -143,9 +143,12 @@ TEST(MaxsdkGeomMesh, FaceNormalsFollowWinding) {
     m.faces[1].setVerts(0, 3, 2);
     m.InvalidateTopologyCache();
     EXPECT_EQ(m.getFaceNormal(1), -Point3::ZAxis);
-    m.faces[1].setVerts(0, 1, 99);  // out of range: no read beyond the vertices
-    m.InvalidateTopologyCache();
-    EXPECT_EQ(m.getFaceNormal(1), Point3::Origin);
+    // Out of range, far beyond the four vertices and at the first index past them: no read beyond the vertices.
+    for (const DWORD missing : {99u, 4u}) {
+        m.faces[1].setVerts(0, 1, missing);
+        m.InvalidateTopologyCache();
+        EXPECT_EQ(m.getFaceNormal(1), Point3::Origin) << missing;
+    }
 }
 
 TEST(MaxsdkGeomMesh, FaceFlagsHoldEdgesAndMaterial) {

@@ -196,6 +196,11 @@ TEST(Win32StringCompare, IgnoresCaseOfAsciiLettersAndComparesLowerCaseForms) {
       {"", "", 0},
       {"Verdigo", "VERDIGO TOOL", -1},
       {"[", "z", -1},
+      // The first and last letters fold; the characters just outside them ('@' and '[', '`' and '{') do not.
+      {"A", "a", 0},
+      {"Z", "z", 0},
+      {"@", "`", -1},
+      {"[", "{", -1},
   };
   for (const auto& c : cases) {
     const std::wstring wideA(c.a, c.a + strlen(c.a));

@@ -3,6 +3,7 @@
 // dialog helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,10 @@ const ListStyleCase kListStyleCases[] = {
          {LB_GETCURSEL, 0, 0, 0, {0}},
          {LB_SETCURSEL, static_cast<WPARAM>(-1), 0, LB_ERR, {}},
          {LB_INSERTSTRING, 0, Text(L"first"), 0, {}},
+         {LB_INSERTSTRING, 3, Text(L"last"), 3, {}},  // at the count: appended
+         {LB_GETTEXTLEN, 3, 0, 4, {}},
+         {LB_INSERTSTRING, 5, Text(L"far"), LB_ERR, {}},
+         {LB_GETCOUNT, 0, 0, 4, {}},
          {LB_GETSELCOUNT, 0, 0, LB_ERR, {}},
      }},
     {"sorted",
@@ -292,6 +297,32 @@ TEST_F(Win32Controls, ListBoxMessagesAnswerAsWindowsDoes)
     EXPECT_EQ(read, longRow + L'\0');
 }
 
+// The selected rows' indices go into the caller's slots as far as they reach; the answer is how many were written.
+TEST_F(Win32Controls, SelectedItemsFillOnlyTheSlotsGiven)
+{
+    const HWND list = Control(L"LISTBOX", LBS_EXTENDEDSEL, 32, 0, 0, 100, 100);
+    for (const wchar_t* row : {L"a", L"b", L"c", L"d"}) SendMessageW(list, LB_ADDSTRING, 0, Text(row));
+    for (const LPARAM row : {0, 2, 3}) SendMessageW(list, LB_SETSEL, TRUE, row);
+    const int untouched = -7;
+    const struct {
+        size_t slots;
+        std::vector<int> after;
+    } cases[] = {
+        {0, {}},
+        {2, {0, 2}},
+        {3, {0, 2, 3}},
+        {4, {0, 2, 3, untouched}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slots);
+        // Exactly as many ints as the call is told, so that a write past them is one the sanitizer sees.
+        std::vector<int> slots(c.slots, untouched);
+        const LRESULT written = SendMessageW(list, LB_GETSELITEMS, c.slots, reinterpret_cast<LPARAM>(slots.data()));
+        EXPECT_EQ(written, static_cast<LRESULT>(std::min<size_t>(c.slots, 3)));
+        EXPECT_EQ(slots, c.after);
+    }
+}
+
 struct ClickStep {
     int row;
     bool ctrl;
@@ -320,8 +351,13 @@ TEST_F(Win32Controls, ExtendedSelectionFollowsClicksWithCtrlAndShift)
     }
     EXPECT_EQ(Notifications(40), std::vector<int>(6, LBN_SELCHANGE));
     EXPECT_EQ(GetFocus(), list);
-    Click(list, POINT{2, 150});
-    EXPECT_EQ(Selected(list), std::vector<int>{4}) << "a click below the last row changes nothing";
+    // Five rows of 16 pixels end at y = 79: a click far below them or in the band just past them changes nothing.
+    for (const int y : {150, 80}) {
+        Click(list, POINT{2, y});
+        EXPECT_EQ(Selected(list), std::vector<int>{4}) << "a click at y = " << y;
+    }
+    SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, -1));
+    EXPECT_EQ(Selected(list), std::vector<int>{4}) << "a press just above the first row changes nothing";
 }
 
 TEST_F(Win32Controls, TheTopRowScrollsNoFurtherThanAFullLastPage)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <win32_host.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -79,6 +81,35 @@ TEST(Win32Utf8Text, BytesThatAreNotUtf8BecomeOneReplacementForEachIllFormedPart)
     SCOPED_TRACE(Hex(std::string_view(c.bytes)));
     EXPECT_EQ(Hex(Win32WideFromUtf8(c.bytes)), Hex(c.wide));
   }
+}
+
+// A view that ends inside a character: the bytes after its end would complete it, but they are not the view's. Each
+// view is read in place, inside the longer text, and as a heap copy of exactly its bytes, so that a read past its
+// end either changes the result or is one the address sanitizer sees.
+TEST(Win32Utf8Text, AViewEndingInsideACharacterEndsWithOneReplacement) {
+  const struct {
+    std::string_view whole;
+    size_t viewLength;
+    std::wstring wide;
+  } cases[] = {
+      {"\xC3\xB6", 1, {kReplacement}},
+      {"a\xE3\x83\x86", 2, {L'a', kReplacement}},
+      {"a\xE3\x83\x86", 3, {L'a', kReplacement}},
+      {"\xF0\x9F\x98\x80", 3, {kReplacement}},
+  };
+  for (const auto& c : cases) {
+    const std::string_view inPlace = c.whole.substr(0, c.viewLength);
+    SCOPED_TRACE(Hex(inPlace));
+    EXPECT_EQ(Hex(Win32WideFromUtf8(inPlace)), Hex(c.wide));
+    const std::unique_ptr<char[]> copy(new char[c.viewLength]);
+    std::memcpy(copy.get(), inPlace.data(), c.viewLength);
+    EXPECT_EQ(Hex(Win32WideFromUtf8(std::string_view(copy.get(), c.viewLength))), Hex(c.wide));
+  }
+  // The wide way: a view that ends between the two halves of a UTF-16 pair.
+  const std::wstring pair = {0xD83D, 0xDE00};
+  EXPECT_EQ(Hex(Win32Utf8FromWide(std::wstring_view(pair.data(), 1))), Hex(std::string_view("\xEF\xBF\xBD")));
+  const std::unique_ptr<wchar_t[]> highHalf(new wchar_t[1]{pair[0]});
+  EXPECT_EQ(Hex(Win32Utf8FromWide(std::wstring_view(highHalf.get(), 1))), Hex(std::string_view("\xEF\xBF\xBD")));
 }
 
 TEST(Win32Utf8Text, UtfSixteenPairsAreOneCharacterAndWhatIsNoCharacterIsReplaced) {

@@ -98,7 +98,8 @@ TEST_F(InstanceMeshTest, DeletedSourceLeavesNoGap)
     object->AddInstance(InstanceAt(Point3(0, 0, 0), 0));
     object->AddInstance(InstanceAt(Point3(50, 0, 0), 1));
     object->AddInstance(InstanceAt(Point3(100, 0, 0), 0));
-    object->AddInstance(InstanceAt(Point3(0, 0, 0), 7));
+    // Records a damaged scene keeps: slots before the first and from the count of slots on.
+    for (int slot : {-1, 2, 7}) object->AddInstance(InstanceAt(Point3(0, 0, 0), slot));
     core.DeleteNode(gone);
     const MeshPtr mesh = Build(nullptr);
     ASSERT_EQ(mesh->getNumVerts(), 2 * kBoxVerts);
@@ -204,6 +205,26 @@ TEST_F(InstanceMeshTest, ConversionAnswersTriAndDefaultClassesOnly)
     Object* empty = object->ConvertToType(0, triObjectClassID);
     EXPECT_EQ(static_cast<TriObject*>(empty)->GetMesh().getNumVerts(), 0);
     empty->DeleteThis();
+}
+
+// The smallest source a mesh can hold, one vertex and one face on it alone, converts whole: one vertex and one face.
+TEST_F(InstanceMeshTest, ASourceOfOneVertexAndOneDegenerateFaceConvertsWhole)
+{
+    Mesh point;
+    point.setNumVerts(1);
+    point.setNumFaces(1);
+    point.verts[0] = Point3(1, 2, 3);
+    point.faces[0].setVerts(0, 0, 0);
+    object->sourceHandles.push_back(AddNode(L"Point", new HostMeshObject(point))->GetHandle());
+    object->AddInstance(InstanceAt(Point3(10, 0, 0)));
+    Object* converted = object->ConvertToType(0, triObjectClassID);
+    ASSERT_NE(converted, nullptr);
+    const Mesh& mesh = static_cast<TriObject*>(converted)->GetMesh();
+    ASSERT_EQ(mesh.getNumVerts(), 1);
+    ASSERT_EQ(mesh.getNumFaces(), 1);
+    EXPECT_EQ(mesh.verts[0], Point3(11, 2, 3));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(mesh.faces[0].v[k], 0u);
+    converted->DeleteThis();
 }
 
 TEST_F(InstanceMeshTest, RenderMeshIsAlwaysTheCallersToDelete)

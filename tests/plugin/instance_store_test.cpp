@@ -284,6 +284,7 @@ TEST_F(InstanceStore, SourceBoundsFallBackInOrder)
         {1, Box3(Point3(-0.00025f, -0.00025f, 0), Point3(0.00025f, 0.00025f, 0.0005f)), speck},
         {2, kFallbackBox, helper},
         {3, kFallbackBox, nullptr},
+        {4, kFallbackBox, nullptr},  // the slot count itself
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "commands/output_files.h"
+#include "core/narrow_text.h"
 #include "script/script_error.h"
 #include "session_commands_fixture.h"
 
@@ -149,22 +150,24 @@ TEST_F(OutputFiles, TheRenderReportIsJsonWhateverTheNames)
     }
 }
 
-// A source's name is one field whatever it holds.
+// A source's name is one field whatever it holds; a loaded scene may give it any character, line breaks too.
 TEST_F(OutputFiles, TheParticlesNameTheirSourceColumn)
 {
     const struct {
-        const char* source;   // as the script writes it
+        const char* source;
         const char* field;
     } cases[] = {
         {"Rock", "Rock"},
-        {R"("Rock,big")", R"("Rock,big")"},
-        {R"("Rock \"big\"")", R"("Rock ""big""")"},
+        {"Rock,big", R"("Rock,big")"},
+        {R"(Rock "big")", R"("Rock ""big""")"},
+        {"Rock\nbig", "\"Rock\nbig\""},
+        {"Rock\rbig", "\"Rock\rbig\""},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.source);
-        const std::string source = row.source;
-        const script::RunResult result = Run("reset-scene\ncreate-object S\nadd-box " + source + "\nadd-source S " +
-                                             source + "\nadd-instance S 0 1,2,3\ndump-particles S p.csv\n");
+        SCOPED_TRACE(testing::PrintToString(std::string(row.source)));
+        ASSERT_TRUE(Run("reset-scene\ncreate-object S\nadd-box B\nadd-source S B\nadd-instance S 0 1,2,3\n").ok);
+        session.Core().FindNode(L"B")->SetName(host::Wide(row.source));
+        const script::RunResult result = Run("dump-particles S p.csv\n");
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(folder.Read("out/p.csv"), "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n0," +
                                                           std::string(row.field) + ",1,2,3,0,0,0,1,1,1,1\n");

@@ -1,6 +1,7 @@
 // The paint mouse state machine, called as the viewport mouse hook calls it.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "paint_test_support.h"
 #include "plugin/param_block.h"
@@ -98,6 +99,46 @@ TEST_F(PaintMouseProc, SingleLinePlacesOnTheSegmentAndLogs)
     EXPECT_TRUE(HasLogLine(mark, "  [UP] Single Shift-line anchor stored: m=(220,240) pos=(-100.0,0.0,0.0)"));
     EXPECT_TRUE(HasLogLine(mark, "  [UP] Single Shift-line build chained: from=(-100.0,0.0,0.0) to=(0.0,0.0,0.0)"));
     EXPECT_TRUE(HasLogLine(mark, "  Single Shift-line complete: len=100.000 spacing=40.000 placed=4"));
+}
+
+// What comes between a Shift click at A and one at B in Single mode; no key message reaches the keyboard hook, so
+// only the mouse can end the chain. A move or release without Shift ends it, as a press without Shift does.
+TEST_F(PaintMouseProc, SingleModeMovesAndReleasesWithoutShiftEndTheLineChain)
+{
+    const Point3 a(-100, 0, 0), b(0, 0, 0), between(-50, 50, 0);
+    const int kLineFromAToB = 4;  // 0, 40, 80 and the end point at 100
+    struct Event {
+        int msg;
+        int flags;
+        Point3 at;
+    };
+    const struct {
+        const char* interlude;
+        std::vector<Event> events;
+        int placed;
+    } cases[] = {
+        {"a free move with Shift keeps it", {{MOUSE_FREEMOVE, MOUSE_SHIFT, between}}, kLineFromAToB},
+        {"a free move without Shift", {{MOUSE_FREEMOVE, 0, between}}, 0},
+        {"a Shift press released without Shift", {{MOUSE_POINT, kShiftLeft, between}, {MOUSE_MOVE, 0, between}}, 0},
+        {"a Shift press off the surfaces, released there without Shift",
+         {{MOUSE_POINT, kShiftLeft, kOff}, {MOUSE_MOVE, 0, kOff}},
+         0},
+        {"a Shift press off the surfaces, dragged without Shift and released with it",
+         {{MOUSE_POINT, kShiftLeft, kOff}, {MOUSE_MOVE, kLeft, kOff}, {MOUSE_MOVE, MOUSE_SHIFT, kOff}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interlude);
+        object->instances.clear();
+        object->StartSingle();
+        Proc(MOUSE_POINT, kShiftLeft, WindowOf(a));
+        Proc(MOUSE_MOVE, MOUSE_SHIFT, WindowOf(a));
+        for (const Event& e : c.events) Proc(e.msg, e.flags, WindowOf(e.at));
+        Proc(MOUSE_POINT, kShiftLeft, WindowOf(b));
+        Proc(MOUSE_MOVE, MOUSE_SHIFT, WindowOf(b));
+        EXPECT_EQ(Count(), c.placed);
+        Proc(MOUSE_PROPCLICK, 0, WindowOf(b));
+    }
 }
 
 TEST_F(PaintMouseProc, SpacingZeroDragsEveryThousandth)

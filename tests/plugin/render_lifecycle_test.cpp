@@ -16,8 +16,9 @@ TEST_F(RenderLifecycle, SkippedInstanceLeavesAGapInIds)
 {
     AddSource(L"A");
     HostNode* gone = AddSource(L"Gone");
-    const int sources[] = {0, 0, 1, 0, 0};
-    for (int i = 0; i < 5; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), sources[i]);
+    // The last two are records a damaged scene keeps: a slot before the first and the slot count itself.
+    const int sources[] = {0, 0, 1, 0, 0, -1, 2};
+    for (int i = 0; i < 7; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), sources[i]);
     core.DeleteNode(gone);
 
     MPRenderInstance* ri = NewInstance();
@@ -48,6 +49,14 @@ Matrix3 ChildOfAStretchedParentTM()
     return turn * ScaleMatrix(Point3(2, 3, 1)) * RotateXMatrix(0.7f) * TransMatrix(Point3(12, -3, 5));
 }
 
+// z sheared over x by 0.5 and over y by 0.25, then scaled 2 along z: the z row (1, 0.5, 2).
+Matrix3 ZShearedAndScaledTM()
+{
+    Matrix3 tm(1);
+    tm.SetRow(2, Point3(1, 0.5f, 2));
+    return tm;
+}
+
 TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrPosition)
 {
     struct Case {
@@ -62,6 +71,8 @@ TEST_F(RenderLifecycle, SourceScaleAndShearReachTheInstancesButNotItsRotationOrP
          {Point3(2, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)}},
         {"y sheared over x, z scaled 3, rotated about X, moved", ShearedNodeTM(), Matrix3(1),
          {Point3(1, 0, 0), Point3(0.5f, 1, 0), Point3(0, 0, 3)}},
+        {"z sheared over x and y, then scaled 2", ZShearedAndScaledTM(), Matrix3(1),
+         {Point3(1, 0, 0), Point3(0, 1, 0), Point3(1, 0.5f, 2)}},
         {"z scaled 2 under a pivot scaled (3, 1, 1) and moved", ScaleMatrix(Point3(1, 1, 2)),
          ScaleMatrix(Point3(3, 1, 1)) * TransMatrix(Point3(0, 0, 4)),
          {Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 2)}},
@@ -405,6 +416,9 @@ TEST_F(RenderLifecycle, FrameAsksTheRenderKindsOwnContextFirst)
     }
     VUtils::setRenderGlobalContext2(0, &setup.context);
     VUtils::setRenderGlobalContext2(1, nullptr);
+    // There are two server types: a third is neither kept nor found.
+    VUtils::setRenderGlobalContext2(2, &editor);
+    EXPECT_EQ(VUtils::getRenderGlobalContext2(2), nullptr);
 }
 
 TEST_F(RenderLifecycle, FrameBeginDeletesWhatThePreviousFrameLeft)

@@ -76,6 +76,29 @@ TEST_F(RollupLists, ReplaceAfterADeletionReplacesTheSlotTheRowShows)
     EXPECT_EQ(SelectedRows(IDC_SOURCE_LIST), std::vector<int>{2}) << "the row of the replaced slot";
 }
 
+// A row the list still shows may name a slot its object no longer has (the list is refreshed after the change):
+// Remove and Replace then leave the object's lists as they are, and Replace says why.
+TEST_F(RollupLists, ARowNamingASlotPastTheListChangesNothing)
+{
+    object->surfaceHandles.push_back(AddBox(L"Second", Point3(300, 0, 0))->GetHandle());
+    painterDlgProc.RefreshSurfaceList();
+    SelectRows(IDC_SURFACE_LIST, {1});
+    object->surfaceHandles.resize(1);
+    const std::vector<ULONG> surfaces = object->surfaceHandles;
+    Click(IDC_REMOVE_SURFACE);
+    EXPECT_EQ(object->surfaceHandles, surfaces);
+
+    AddSources(L"A");
+    SelectRows(IDC_SOURCE_LIST, {1});
+    object->sourceHandles.resize(1);
+    const std::vector<ULONG> sources = object->sourceHandles;
+    pickReplaceSrcMode.owner = object;
+    pickReplaceSrcMode.lastHit = AddBox(L"R", Point3(-400, 0, 0));
+    Answer(IDOK, L"Select a Source-list entry first, then pick a replacement node.");
+    pickReplaceSrcMode.Pick(&core, viewport);
+    EXPECT_EQ(object->sourceHandles, sources);
+}
+
 struct SelectionCase {
     const char* name;
     std::vector<int> selectedBefore;

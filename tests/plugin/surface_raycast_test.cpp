@@ -172,12 +172,21 @@ TEST_F(Raycast, SnapshotHoldsTheMeshItsBoundsAndTransforms)
 
 TEST_F(Raycast, FaceNamingAMissingVertexIsNeverHit)
 {
-    Mesh mesh = Square(10, 0);
-    mesh.faces[0].setVerts(0, 1, 99);
-    AddSurface(mesh);
-    Point3 pos, normal;
-    EXPECT_FALSE(Cast(Point3(2, -1, 5), kDown, pos, normal));  // only face 0 covers this point
-    EXPECT_TRUE(Cast(Point3(-2, 1, 5), kDown, pos, normal));
+    // The square's two faces hold six vertices: 6 is the first index past them.
+    const struct {
+        int corner;
+        DWORD index;
+    } cases[] = {{2, 99}, {0, 6}, {1, 6}, {2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "corner " << c.corner << " names vertex " << c.index);
+        Mesh mesh = Square(10, 0);
+        mesh.faces[0].v[c.corner] = c.index;
+        object->surfaceHandles.clear();
+        AddSurface(mesh);
+        Point3 pos, normal;
+        EXPECT_FALSE(Cast(Point3(2, -1, 5), kDown, pos, normal));  // only face 0 covers this point
+        EXPECT_TRUE(Cast(Point3(-2, 1, 5), kDown, pos, normal));
+    }
 }
 
 // An object that claims it converts to a mesh but gives none, counting the attempts.

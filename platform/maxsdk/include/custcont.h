@@ -22,8 +22,8 @@
 
 // A spinner: a value within limits, changed by clicking its arrows (one step) or dragging (one step per pixel,
 // upwards increases), shown in a linked custom edit box, where a typed value takes effect on Enter or when the box
-// loses the focus (clamped to the limits). The step is the scale, or with auto scale 1% of the value's magnitude
-// (at least 0.01).
+// loses the focus (clamped to the limits); text that is no finite number (empty, blank, inf, nan) leaves the value
+// as it was. The step is the scale, or with auto scale 1% of the value's magnitude (at least 0.01).
 class ISpinnerControl : public MaxHeapOperators {
 public:
     virtual ~ISpinnerControl() = default;
