@@ -293,7 +293,7 @@ TEST(SceneFileHandles, AnExhaustedCounterReloadsExhausted)
         LoadScene(core, path, SceneObjectFactory(nullptr));
         core.DeleteNode(static_cast<HostNode*>(core.GetINodeByHandle(kLastNodeHandle)));
         ASSERT_EQ(core.NextHandle(), HandleCounter(kLastNodeHandle) + 1);
-        SaveScene(core, path);
+        WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
     }
     HostCore reloaded;
     LoadScene(reloaded, path, SceneObjectFactory(nullptr));
