@@ -1,11 +1,15 @@
 #include "render/shading_phase.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vrayshade.h>
+
+#include "render/gated_threads.h"
 
 namespace {
 
@@ -14,6 +18,24 @@ const VUtils::InterfaceID kShadingIds[] = {
     VUtils::EXT_SURFACE_USER_ATTRIBUTES, VUtils::EXT_DEFAULT_SHADE_INSTANCE, VUtils::EXT_OBJECT_SHADE_INSTANCE,
     VUtils::EXT_OBJECT_SHADE_INSTANCE_TRANSFORMS};
 const float kRoundTripTolerance = 1e-3f;
+// Set to N, the Nth shading thread of each frame is refused as the system refuses one it cannot give, so that
+// tests reach that failure on any machine.
+const char* const kRefuseShadingThreadVariable = "VERDIGO_REFUSE_SHADING_THREAD";
+
+// The shading thread of each frame to refuse, counted from 1; 0 to refuse none.
+int ShadingThreadToRefuse()
+{
+    const char* value = std::getenv(kRefuseShadingThreadVariable);
+    if (!value) return 0;
+    const char* end = value + std::strlen(value);
+    int number = 0;
+    const std::from_chars_result read = std::from_chars(value, end, number);
+    if (read.ec != std::errc() || read.ptr != end || number < 1) {
+        throw std::runtime_error(std::string(kRefuseShadingThreadVariable) + " is \"" + value +
+                                 "\": expected a whole number from 1");
+    }
+    return number;
+}
 
 bool Near(const VUtils::Vector4f& a, const VUtils::Vector4f& b)
 {
@@ -55,22 +77,22 @@ ShadingSummary RunShadingPhase(const std::vector<VUtils::VRenderInstance*>& rend
 {
     const int threadCount = threads < 1 ? 1 : threads;
     std::vector<ShadingSummary> perThread(static_cast<size_t>(threadCount));
-    std::vector<std::thread> workers;
+    GatedThreads workers(ShadingThreadToRefuse());
     try {
         for (int k = 0; k < threadCount; ++k) {
-            workers.emplace_back([k, &perThread, &renderInstances] {
+            workers.Start([k, &perThread, &renderInstances] {
                 VUtils::ThreadIndexSource::setCurrentThreadIndex(static_cast<unsigned>(k));
                 ShadingSummary& mine = perThread[static_cast<size_t>(k)];
                 for (VUtils::VRenderInstance* ri : renderInstances) QueryInstance(ri, mine);
             });
         }
     } catch (const std::system_error& error) {
-        // A thread the system refuses must not end the process: the ones running finish first.
-        for (std::thread& worker : workers) worker.join();
-        throw std::runtime_error("the system refused shading thread " + std::to_string(workers.size() + 1) + " of " +
+        // A thread the system refuses must not end the process: the render fails, once the threads already started
+        // have run and been joined on the way out.
+        throw std::runtime_error("the system refused shading thread " + std::to_string(workers.Started() + 1) + " of " +
                                  std::to_string(threadCount) + ": " + error.what());
     }
-    for (std::thread& worker : workers) worker.join();
+    workers.OpenAndJoin();
 
     ShadingSummary total;
     total.threads = threadCount;

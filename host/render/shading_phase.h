@@ -13,5 +13,7 @@ struct ShadingSummary {
     int subInstanceMismatches = 0;
 };
 
-// Throws std::runtime_error when the system refuses a thread, once the threads already started have finished.
+// Throws std::runtime_error when the system refuses a thread, once the threads already started have finished; with
+// VERDIGO_REFUSE_SHADING_THREAD=N in the environment, the Nth thread is refused (a value that is no whole number
+// from 1 fails the phase before any thread starts).
 ShadingSummary RunShadingPhase(const std::vector<VUtils::VRenderInstance*>& renderInstances, int threads);

@@ -367,25 +367,76 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
     EXPECT_FALSE(fs::exists(folder.Path("out/escaped.obj")));
 }
 
-// The render's shading threads run as a user allowed three processes: timeout, the host and one thread. The second
-// thread is refused while the first still queries the instances: the render fails with the reason after the first
-// has finished and been joined, and still ends (nothing leaks).
+// A script that renders one instance with 64 shading threads; the render is its last line.
+const char* const kRenderWith64Threads =
+    "add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\nrender threads=64\n";
+
+// The renderer refuses the shading thread that VERDIGO_REFUSE_SHADING_THREAD numbers, as the system refuses one it
+// cannot give: the render fails with the reason once the threads started before it have run, and still ends
+// (nothing leaks); past the frame's last thread nothing is refused.
 TEST_F(HostileScripts, ShadingThreadsTheSystemRefusesFailTheRender)
 {
+    const struct {
+        const char* refused;
+        const char* reason;   // after "render: "; none: the render succeeds
+    } cases[] = {
+        {"1", "the system refused shading thread 1 of 64: Resource temporarily unavailable"},
+        {"2", "the system refused shading thread 2 of 64: Resource temporarily unavailable"},
+        {"64", "the system refused shading thread 64 of 64: Resource temporarily unavailable"},
+        {"65", nullptr},
+        {"0", "VERDIGO_REFUSE_SHADING_THREAD is \"0\": expected a whole number from 1"},
+        {"2x", "VERDIGO_REFUSE_SHADING_THREAD is \"2x\": expected a whole number from 1"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.refused);
+        const HostRun run =
+            RunScript(kRenderWith64Threads, "env VERDIGO_REFUSE_SHADING_THREAD=" + std::string(row.refused));
+        if (row.reason) {
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find("script.vds:5: render: " + std::string(row.reason) + "\n"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("rendered 1 frame: 1 instances\n"), std::string::npos) << run.out;
+        }
+        ExpectNoSanitizerReport(run);
+    }
+}
+
+// Whether any process runs with `uid` as its real user, which a process limit counts.
+bool UserRunsProcesses(uid_t uid)
+{
+    const std::string uidLine = "Uid:\t" + std::to_string(uid) + "\t";
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(uidLine, 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
+// The system's own refusal: the host runs as a user of its own (no account has it; its number holds this test's
+// process id, so suites side by side never share it), allowed three processes: timeout, the host and one thread.
+// The threads wait at the render's gate, so the second is refused while the first has not yet begun.
+TEST_F(HostileScripts, ShadingThreadsRefusedByAProcessLimitFailTheRender)
+{
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the host as another user with a process limit";
+    const uid_t ownUser = 0x40000000u + static_cast<uid_t>(getpid());
+    if (UserRunsProcesses(ownUser)) {
+        GTEST_SKIP() << "user " << ownUser << " already runs processes, which its process limit would count";
+    }
     // The other user may not reach this build's folder: the host and its libraries run from a copy in the test's.
     const std::string bin = folder.Path("bin");
     CopyHostBinaries(bin);
     for (const char* path : {"", "out", "bin"}) fs::permissions(folder.Path(path), fs::perms::all);
-    std::string script = "add-box B\ncreate-object S\nadd-source S B\n";
-    // Enough work that the first thread is still busy when the second is asked for, even on a loaded machine.
-    const int kInstances = 2000;
-    for (int i = 0; i < kInstances; ++i) script += "add-instance S 0 " + std::to_string(i) + ",0,0\n";
-    const std::string asAnotherUser = "prlimit --nproc=3 setpriv --reuid=65534 --regid=65534 --clear-groups";
-    const HostRun run = RunScript(script + "render threads=64\n", asAnotherUser, bin);
+    const std::string user = std::to_string(ownUser);
+    const HostRun run = RunScript(kRenderWith64Threads,
+                                  "prlimit --nproc=3 setpriv --reuid=" + user + " --regid=" + user + " --clear-groups",
+                                  bin);
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string line = "script.vds:" + std::to_string(kInstances + 4) + ": ";
-    EXPECT_NE(run.err.find(line + "render: the system refused shading thread "), std::string::npos) << run.err;
+    const std::string refusal =
+        "script.vds:5: render: the system refused shading thread 2 of 64: Resource temporarily unavailable\n";
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
     ExpectNoSanitizerReport(run);
 }
 

@@ -1,7 +1,11 @@
 // Render threads query the provider and the render instance at the same time; built with
 // -DVERDIGO_TSAN=ON these tests run under ThreadSanitizer.
+#include <atomic>
+#include <chrono>
+#include <system_error>
 #include <thread>
 
+#include "render/gated_threads.h"
 #include "render/shading_phase.h"
 #include "render_test_support.h"
 
@@ -45,6 +49,42 @@ TEST(RenderThreads, EachThreadReadsOnlyItsOwnProviderEntries)
     }
     for (std::thread& thread : threads) thread.join();
     for (int k = 0; k < kQueryThreads; ++k) EXPECT_EQ(wrong[static_cast<size_t>(k)], 0) << "thread " << k;
+}
+
+// No thread begins its work before the gate opens, also when the system refuses one of them: the ones started
+// before it wait, then run and are joined. A start is refused as the system refuses one (EAGAIN).
+TEST(RenderThreads, GatedThreadsBeginOnlyWhenTheGateOpens)
+{
+    const int kAsked = 8;
+    const struct {
+        int refusedStart;
+        int started;
+    } cases[] = {{0, kAsked}, {1, 0}, {3, 2}, {kAsked, kAsked - 1}, {kAsked + 1, kAsked}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.refusedStart);
+        std::atomic<bool> opening{false};
+        std::atomic<int> ran{0};
+        std::atomic<int> early{0};
+        GatedThreads threads(row.refusedStart);
+        try {
+            for (int k = 0; k < kAsked; ++k) {
+                threads.Start([&] {
+                    if (!opening) ++early;
+                    ++ran;
+                });
+            }
+            EXPECT_EQ(row.started, kAsked) << "no start was refused";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::resource_unavailable_try_again);
+        }
+        EXPECT_EQ(threads.Started(), row.started);
+        // Time for a thread that ignores the gate to begin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        opening = true;
+        threads.OpenAndJoin();
+        EXPECT_EQ(ran, row.started);
+        EXPECT_EQ(early, 0);
+    }
 }
 
 using RenderThreadsScene = RenderTest;
