@@ -88,13 +88,12 @@ VRayRenderGlobalContext* getRenderGlobalContext2(int serverType);
 // The renderer publishes its context for the render's duration and clears it with null afterwards.
 void setRenderGlobalContext2(int serverType, VRayRenderGlobalContext* context);
 
-// A loop body the renderer can spread over its threads.
+// A loop body the renderer can spread over its threads. The plug-in calls process itself, in order, on its own
+// thread, so the renderer's own multi-threaded run is left out here.
 class MultiThreadedFor {
 public:
     virtual ~MultiThreadedFor() = default;
     virtual void process(int i) = 0;
-    // Calls process for 0 <= i < count on up to numThreads threads.
-    void run(int count, int numThreads);
 };
 
 } // namespace VUtils

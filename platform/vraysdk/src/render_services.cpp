@@ -1,10 +1,5 @@
 #include <vraygeom.h>
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
-
 namespace VUtils {
 
 namespace {
@@ -51,18 +46,6 @@ VRayRenderGlobalContext* getRenderGlobalContext2(int serverType)
 void setRenderGlobalContext2(int serverType, VRayRenderGlobalContext* context)
 {
     if (serverType >= 0 && serverType < kServerTypes) globalContexts[serverType] = context;
-}
-
-void MultiThreadedFor::run(int count, int numThreads)
-{
-    std::atomic<int> next{0};
-    auto worker = [this, &next, count] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) process(i);
-    };
-    std::vector<std::thread> threads;
-    for (int k = 1; k < std::max(numThreads, 1); ++k) threads.emplace_back(worker);
-    worker();
-    for (std::thread& thread : threads) thread.join();
 }
 
 } // namespace VUtils
