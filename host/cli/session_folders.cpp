@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "io/folder_links.h"
+
 namespace verdigo::cli {
 namespace {
 
@@ -18,8 +20,21 @@ void MakeFolder(const std::filesystem::path& folder, const std::string& what)
 
 void PrepareSessionFolders(const SessionOptions& options)
 {
+    namespace fs = std::filesystem;
     MakeFolder(options.outDir, "the output folder");
-    MakeFolder(std::filesystem::path(options.driveCDir) / "temp", "the plug-in's temp folder");
+    // The drive's folders below the output folder (drive_c by default) are the run's own, as is its temp folder: a
+    // link planted there would take the plug-in's log elsewhere, and making the folder would follow it.
+    const fs::path out(options.outDir);
+    const fs::path drive(options.driveCDir);
+    const fs::path driveInOut = drive.lexically_relative(out);
+    const bool inOut = !driveInOut.empty() && *driveInOut.begin() != "..";
+    const fs::path temp = drive / "temp";
+    const fs::path link = inOut ? host::FirstLinkBelow(out, driveInOut / "temp") : host::FirstLinkBelow(drive, "temp");
+    if (!link.empty()) {
+        throw std::runtime_error("cannot make the plug-in's temp folder " + temp.string() + ": " + link.string() +
+                                 " is a symbolic link");
+    }
+    MakeFolder(temp, "the plug-in's temp folder");
 }
 
 } // namespace verdigo::cli

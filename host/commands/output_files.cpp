@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "io/file_write.h"
+#include "io/folder_links.h"
 #include "script/script_error.h"
 
 namespace verdigo::host {
@@ -24,6 +25,14 @@ std::string OutputPath(const std::string& outDir, const std::string& command, co
     }
     if (inside.empty() || *inside.begin() == "..") {
         throw script::ScriptError(command + ": " + name + " leads out of the output folder; name a file inside it");
+    }
+    if (!inside.has_filename()) {
+        throw script::ScriptError(command + ": " + name + " names a folder; name a file inside it");
+    }
+    const fs::path link = FirstLinkBelow(outDir, inside.parent_path());
+    if (!link.empty()) {
+        throw script::ScriptError(command + ": " + name + " leads through the link " + link.string() +
+                                  ", which may lead out of the output folder; name a file in a folder inside it");
     }
     return (fs::path(outDir) / inside).string();
 }

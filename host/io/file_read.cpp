@@ -68,6 +68,7 @@ public:
         if (fstat(file_.Get(), &info_) != 0) throw Fail(std::strerror(errno));
         if (S_ISDIR(info_.st_mode)) throw Fail("it is a folder");
         if (!S_ISREG(info_.st_mode)) throw Fail("it is not a regular file");
+        if (link == LastLink::Refuse && info_.st_nlink > 1) throw Fail("it has another name (a hard link)");
     }
 
     int Get() const { return file_.Get(); }

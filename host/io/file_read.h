@@ -24,7 +24,8 @@ private:
 };
 
 // Whether a symbolic link at the path's last name is read through, or refused as "it is a symbolic link" (for a
-// file that a run's own folder holds, where anyone may have planted a link to elsewhere).
+// file that a run's own folder holds, where anyone may have planted a link to elsewhere); Refuse also refuses a file
+// with a second name, "it has another name (a hard link)", which the plug-in does not write either.
 enum class LastLink { Follow, Refuse };
 
 // Reads to the end of the file, whatever size the system names for it (files under /proc name 0). Throws

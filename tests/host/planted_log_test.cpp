@@ -46,6 +46,8 @@ TEST(PlantedPluginLog, IsNeitherFollowedNorWaitedOnAndSaysWhyItCouldNotBeOpened)
     } cases[] = {
         {"a link to a file outside", folder.Path("link"), [&](const std::string& log) { fs::create_symlink(victim, log); },
          "it is a symbolic link"},
+        {"a hard link to a file outside", folder.Path("hard"),
+         [&](const std::string& log) { fs::create_hard_link(victim, log); }, "it has another name (a hard link)"},
         {"a link to /dev/zero", folder.Path("zero"), [](const std::string& log) { fs::create_symlink("/dev/zero", log); },
          "it is a symbolic link"},
         {"a pipe", folder.Path("pipe"), [](const std::string& log) { mkfifo(log.c_str(), 0600); },

@@ -127,6 +127,15 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     const ScriptTestFolder folder;
     folder.Write("a-file", "");
     folder.Write("s.vds", "echo ran\n");
+    // Links planted where the run makes its drive's folders, and a drive that is a link itself, as a user may name.
+    namespace fs = std::filesystem;
+    for (const char* made : {"elsewhere", "planted-drive", "planted-temp/drive_c", "drive", "real-drive"}) {
+        fs::create_directories(folder.Path(made));
+    }
+    for (const char* planted : {"planted-drive/drive_c", "planted-temp/drive_c/temp", "drive/temp"}) {
+        fs::create_directory_symlink(folder.Path("elsewhere"), folder.Path(planted));
+    }
+    fs::create_directory_symlink(folder.Path("real-drive"), folder.Path("drive-link"));
     const std::string usage = UsageText();
     const struct {
         std::string args;
@@ -150,6 +159,15 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
          "verdigo-host: cannot make the output folder a-file/out: Not a directory\n"},
         {"run s.vds --out out --drive-c a-file", 1, "",
          "verdigo-host: cannot make the plug-in's temp folder a-file/temp: Not a directory\n"},
+        {"run s.vds --out planted-drive", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder planted-drive/drive_c/temp: planted-drive/drive_c is a "
+         "symbolic link\n"},
+        {"run s.vds --out planted-temp", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder planted-temp/drive_c/temp: planted-temp/drive_c/temp is "
+         "a symbolic link\n"},
+        {"run s.vds --out out --drive-c drive", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder drive/temp: drive/temp is a symbolic link\n"},
+        {"run s.vds --out out --drive-c drive-link", 0, "ran\n", ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.args);
@@ -158,6 +176,7 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
         EXPECT_EQ(run.out.rfind(row.out, 0), 0u) << run.out;
         EXPECT_EQ(run.err, row.err);
     }
+    EXPECT_TRUE(fs::is_empty(folder.Path("elsewhere")));
 }
 
 TEST(HostCommandLine, SessionFoldersIncludeTheDebugLogFolder)

@@ -97,6 +97,7 @@ TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
         const char* error;
     } cases[] = {
         {"save .", "", "s.vds:1: save: . names the output folder itself; name a file inside it"},
+        {"save sub/", "", "s.vds:1: save: sub/ names a folder; name a file inside it"},
         {"snapshot V x.jpg", "", "s.vds:1: snapshot: x.jpg does not end in .png; the picture is a PNG"},
         {"snapshot V x.png.jpg", "", "s.vds:1: snapshot: x.png.jpg does not end in .png; the picture is a PNG"},
         {"snapshot V x.pn", "", "s.vds:1: snapshot: x.pn does not end in .png; the picture is a PNG"},
@@ -115,6 +116,36 @@ TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
         EXPECT_EQ(Listing(folder.Path("out")), written);
         if (*row.written) fs::remove(folder.Path("out/" + std::string(row.written)));
     }
+}
+
+// A folder inside the output folder that is a link may lead anywhere, even when it leads back inside: a name through
+// it fails the line, for reading as for writing, and nothing lands where it leads.
+TEST_F(OutputFiles, ANameThroughALinkedFolderFailsTheLine)
+{
+    fs::create_directories(folder.Path("elsewhere"));
+    fs::create_directories(folder.Path("out/real"));
+    fs::create_directory_symlink(folder.Path("elsewhere"), folder.Path("out/linked"));
+    fs::create_directory_symlink(folder.Path("elsewhere"), folder.Path("out/real/linked"));
+    fs::create_directory_symlink(folder.Path("out/real"), folder.Path("out/alias"));
+    const std::string through = ", which may lead out of the output folder; name a file in a folder inside it";
+    const struct {
+        std::string line;
+        std::string error;   // empty when the line succeeds
+    } cases[] = {
+        {"save linked/x.vsc", "s.vds:1: save: linked/x.vsc leads through the link " + folder.Path("out/linked") + through},
+        {"save real/linked/x.vsc",
+         "s.vds:1: save: real/linked/x.vsc leads through the link " + folder.Path("out/real/linked") + through},
+        {"save alias/x.vsc", "s.vds:1: save: alias/x.vsc leads through the link " + folder.Path("out/alias") + through},
+        {"load linked/x.vsc", "s.vds:1: load: linked/x.vsc leads through the link " + folder.Path("out/linked") + through},
+        {"save real/x.vsc", ""},
+    };
+    ASSERT_TRUE(Run("add-box B\n").ok);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(Run(row.line + "\n").error, row.error);
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path("elsewhere")));
+    EXPECT_TRUE(fs::exists(folder.Path("out/real/x.vsc")));
 }
 
 // Material names come from scripts as bytes; whatever they hold, the report is JSON, with U+FFFD for each byte or

@@ -1,0 +1,12 @@
+#pragma once
+// What the run writes stays below the folders its runner named (--out, --drive-c): a link planted in them, to a folder
+// anywhere, would lead a write elsewhere. Those folders themselves may be links; what lies below them may not.
+#include <filesystem>
+
+namespace verdigo::host {
+
+// The first of top/a, top/a/b, ... (for `below` = a/b/...) that is a symbolic link, or an empty path when none is.
+// Parts that do not exist yet are no links.
+std::filesystem::path FirstLinkBelow(const std::filesystem::path& top, const std::filesystem::path& below);
+
+} // namespace verdigo::host
