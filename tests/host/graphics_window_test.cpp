@@ -4,9 +4,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <filesystem>
+#include <limits>
+#include <random>
 
 #include "scene/obj_export.h"
 #include "scene/obj_import.h"
@@ -109,6 +111,18 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"far across", Point3(-1e30f, 120, 0), Point3(1e30f, 120, 0), 320, 160, 120},
         {"far on the diagonal", Point3(-1e30f, -1e30f, 0), Point3(1e30f, 1e30f, 0), 240, 200, 200},
         {"from far to inside", Point3(-200000, 60, 0), Point3(99, 60, 0), 100, 0, 60},
+        // The image's far edges are the bounds of the last column and row, which they do not cover.
+        {"on the bottom edge", Point3(0, 240, 0), Point3(320, 240, 0), 0, 0, 0},
+        {"on the right edge", Point3(320, 0, 0), Point3(320, 240, 0), 0, 0, 0},
+        {"through the last row", Point3(0, 239.5f, 0), Point3(320, 239.5f, 0), 320, 319, 239},
+        {"through the last column", Point3(319.5f, 0, 0), Point3(319.5f, 240, 0), 240, 319, 239},
+        {"from the right edge inward", Point3(320, 100, 0), Point3(315, 100, 0), 5, 315, 100},
+        {"from the bottom right corner inward", Point3(320, 240, 0), Point3(315, 235, 0), 5, 315, 235},
+        {"into the top left corner", Point3(5, 5, 0), Point3(0, 0, 0), 6, 0, 0},
+        {"from the top edge outward", Point3(100, 0, 0), Point3(100, -50, 0), 1, 100, 0},
+        {"left of the image", Point3(-0.5f, 0, 0), Point3(-10, 240, 0), 0, 0, 0},
+        {"right of the image", Point3(320.5f, 0, 0), Point3(400, 240, 0), 0, 0, 0},
+        {"below the image", Point3(0, 241, 0), Point3(320, 300, 0), 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,12 +158,92 @@ TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
         {"far beyond the corner", {Point3(1e10f, 1e10f, 0), Point3(2e10f, 1e10f, 0), Point3(1e10f, 2e10f, 0)}, 0},
         {"so far that a float product overflows",
          {Point3(-1e30f, -1e30f, 0), Point3(1e30f, -1e30f, 0), Point3(0, 1e30f, 0)}, 320 * 240},
+        // No pixel centre lies on the diagonals of these: each is inside or outside by a clear margin.
+        {"the whole image, a corner at its far corner",
+         {Point3(0, 0, 0), Point3(320, 0, 0), Point3(320, 240, 0), Point3(0, 240, 0)}, 320 * 240},
+        {"the last column", {Point3(319, 0, 0), Point3(320, 0, 0), Point3(320, 240, 0), Point3(319, 240, 0)}, 240},
+        {"the last row", {Point3(0, 239, 0), Point3(320, 239, 0), Point3(320, 240, 0), Point3(0, 240, 0)}, 320},
+        {"beyond the far edges", {Point3(320, 0, 0), Point3(330, 0, 0), Point3(330, 240, 0)}, 0},
+        {"a first triangle without area", {Point3(0, 0, 0), Point3(0, 0, 0), Point3(100, 0, 0), Point3(100, 50, 0)}, 2500},
+        {"two corners", {Point3(10, 10, 0), Point3(100, 100, 0)}, 0},
+        {"corners on a line", {Point3(10, 10, 0), Point3(50, 50, 0), Point3(100, 100, 0)}, 0},
+        {"thinner than a pixel, between centres", {Point3(10.2f, 10, 0), Point3(10.3f, 10, 0), Point3(10.25f, 100, 0)}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RasterImage image(320, 240);
         image.FillPolygon(c.corners, kRed);
         EXPECT_EQ(CountOf(image, kRed), c.pixels);
+    }
+}
+
+// Every pixel whose centre lies clearly inside a triangle is filled and every one clearly outside is not, whatever
+// part of the triangle lies beyond the image; centres within a hair of an edge are left to rounding. Seeded corners
+// fall on the image's edges, beyond them and between pixel centres.
+TEST(RasterImage, TrianglesFillThePixelsWhoseCentresTheyHold)
+{
+    const int width = 40;
+    const int height = 30;
+    std::mt19937 random(7);
+    const auto coordinate = [&](int size) {
+        const float special[] = {0.0f, static_cast<float>(size), -3.7f, size + 2.2f, 0.5f, size - 0.5f};
+        std::uniform_int_distribution<int> pick(0, 9);
+        const int choice = pick(random);
+        if (choice < 6) return special[choice];
+        return std::uniform_real_distribution<float>(-8.0f, size + 8.0f)(random);
+    };
+    // The signed distance of p from the edge from a to b, positive on c's side.
+    const auto inward = [](const Point3& a, const Point3& b, const Point3& c, double px, double py) {
+        const double ex = double(b.x) - a.x;
+        const double ey = double(b.y) - a.y;
+        const auto side = [&](double x, double y) { return (ex * (y - a.y) - ey * (x - a.x)) / std::hypot(ex, ey); };
+        return side(c.x, c.y) > 0 ? side(px, py) : -side(px, py);
+    };
+    for (int t = 0; t < 300; ++t) {
+        const Point3 a(coordinate(width), coordinate(height), 1);
+        const Point3 b(coordinate(width), coordinate(height), 1);
+        const Point3 c(coordinate(width), coordinate(height), 1);
+        const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (std::fabs(area) < 1.0) continue;
+        RasterImage image(width, height);
+        image.FillPolygon({a, b, c}, kRed);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double px = x + 0.5;
+                const double py = y + 0.5;
+                const double nearest = std::min({inward(a, b, c, px, py), inward(b, c, a, px, py), inward(c, a, b, px, py)});
+                if (std::fabs(nearest) < 1e-6) continue;
+                ASSERT_EQ(image.Pixel(x, y) == PackColor(kRed), nearest > 0)
+                    << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
+                    << ") (" << c.x << "," << c.y << ")";
+            }
+        }
+    }
+}
+
+// A face drawn over another shows where its own depth at the pixel is nearer, not where its nearest corner is; a
+// corner without a defined depth leaves its triangle's pixels without one, and they hide nothing.
+TEST(RasterImage, FacesShowWhereTheyAreNearerAtThePixel)
+{
+    const float kNaNDepth = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float depths[4];   // left top, right top, right bottom, left bottom
+        long long shown;
+    } cases[] = {
+        {"sloped from in front to behind", {0, 100, 100, 0}, 500},
+        {"behind everywhere", {60, 80, 80, 60}, 0},
+        // The undefined corner is in the fan's first triangle, (0,0) (100,0) (100,10), which covers 500 centres.
+        {"a corner without a depth", {60, kNaNDepth, 80, 60}, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(100, 10);
+        image.FillPolygon({Point3(0, 0, 50), Point3(100, 0, 50), Point3(100, 10, 50), Point3(0, 10, 50)}, kBlue);
+        image.FillPolygon({Point3(0, 0, c.depths[0]), Point3(100, 0, c.depths[1]), Point3(100, 10, c.depths[2]),
+                           Point3(0, 10, c.depths[3])},
+                          kRed);
+        EXPECT_EQ(CountOf(image, kRed), c.shown);
     }
 }
 
