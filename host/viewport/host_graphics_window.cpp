@@ -133,11 +133,22 @@ void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, 
     if (GraphicsCall* call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es)) {
         call->points.assign(xyz, xyz + std::max(ct, 0));
     }
-    // Each point once, though two edges meet at it.
-    cameraPoints_.resize(static_cast<size_t>(std::max(ct, 0)));
-    for (int i = 0; i < ct; ++i) cameraPoints_[static_cast<size_t>(i)] = ToCamera(xyz[i]);
+    // Each point once, though two edges meet at it; an edge with both ends in view needs no cut.
+    const size_t count = static_cast<size_t>(std::max(ct, 0));
+    cameraPoints_.resize(count);
+    windowPoints_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        cameraPoints_[i] = ToCamera(xyz[i]);
+        if (projection_.Visible(cameraPoints_[i])) windowPoints_[i] = projection_.ToWindow(cameraPoints_[i]);
+    }
     ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
-        Segment(cameraPoints_[static_cast<size_t>(i)], cameraPoints_[static_cast<size_t>(j)], color);
+        const size_t from = static_cast<size_t>(i);
+        const size_t to = static_cast<size_t>(j);
+        if (projection_.Visible(cameraPoints_[from]) && projection_.Visible(cameraPoints_[to])) {
+            WindowSegment(windowPoints_[from], windowPoints_[to], color);
+        } else {
+            Segment(cameraPoints_[from], cameraPoints_[to], color);
+        }
     });
 }
 

@@ -90,7 +90,7 @@ private:
     BOOL hitCode_ = FALSE;
     bool recording_ = true;
     std::vector<GraphicsCall> calls_;
-    // Kept from call to call, so that drawing allocates nothing.
+    // Kept from call to call, so that drawing allocates nothing: a polyline's points, a polygon's window points.
     std::vector<Point3> cameraPoints_;
     std::vector<Point3> windowPoints_;
 };
