@@ -49,8 +49,9 @@ TriangleRows::TriangleRows(const Point3& a, const Point3& b, const Point3& c, do
             continue;
         }
         // X on the bound, less the half pixel from a column to its centre.
-        const double slope = dx / dy;
-        const double atZero = from.x - slope * from.y + reach / dy - 0.5;
+        const double perDy = 1.0 / dy;
+        const double slope = dx * perDy;
+        const double atZero = from.x - slope * from.y + reach * perDy - 0.5;
         if (dy > 0.0) {
             narrowed[k].lastAtZero = atZero;
             narrowed[k].lastPerRow = slope;
