@@ -90,6 +90,23 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     EXPECT_NE(At(160, 70), PackColor(kBlue)) << "a hollow box leaves its centre";
 }
 
+// Each channel is held to 0..1 and rounded half away from zero to 0..255; one without a value is 0.
+TEST(RasterImage, ColoursPackByChannelRoundedToTheNearest)
+{
+    const struct {
+        Point3 color;
+        uint32_t packed;
+    } cases[] = {
+        {Point3(0.5f, 0.25f, 0.2f), 0xFF334080u},   // 127.5 rounds up, 63.75 up, 51 stays
+        {Point3(1.0f, 0.0f, 0.0019f), 0xFF0000FFu}, // 0.48 rounds down
+        {Point3(-1.0f, 2.0f, kInf), 0xFFFFFF00u},
+        {Point3(kNaN, 0.5f / 255.0f, 1.0f), 0xFFFF0100u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PackColor(c.color), c.packed) << c.color.x << "," << c.color.y << "," << c.color.z;
+    }
+}
+
 // Window coordinates that are not finite draw nothing; far ones are cut to the image in floating point before any
 // conversion to int, so that the visible part of a far line still shows.
 TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
@@ -214,6 +231,62 @@ TEST(RasterImage, TrianglesFillThePixelsWhoseCentresTheyHold)
                 const double nearest = std::min({inward(a, b, c, px, py), inward(b, c, a, px, py), inward(c, a, b, px, py)});
                 if (std::fabs(nearest) < 1e-6) continue;
                 ASSERT_EQ(image.Pixel(x, y) == PackColor(kRed), nearest > 0)
+                    << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
+                    << ") (" << c.x << "," << c.y << ")";
+            }
+        }
+    }
+}
+
+// The rule a filled triangle follows, pixel by pixel over its box: the barycentric weights of the centre, computed
+// in double, are all >= 0. Near an edge rounding decides, and for far corners or slivers it decides far from the
+// edge; skipping pixels must not change a single one of them.
+bool WeightsTake(const Point3& a, const Point3& b, const Point3& c, int x, int y)
+{
+    const auto inBox = [](int pixel, float p, float q, float r) {
+        return pixel >= std::floor(std::min({p, q, r})) && pixel <= std::ceil(std::max({p, q, r}));
+    };
+    if (!inBox(x, a.x, b.x, c.x) || !inBox(y, a.y, b.y, c.y)) return false;
+    const auto edge = [](const Point3& p, const Point3& q, double px, double py) {
+        return (double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x);
+    };
+    const double px = static_cast<float>(x) + 0.5f;
+    const double py = static_cast<float>(y) + 0.5f;
+    const double area = edge(a, b, c.x, c.y);
+    const double wa = edge(b, c, px, py) / area;
+    const double wb = edge(c, a, px, py) / area;
+    const double wc = 1.0 - wa - wb;
+    return wa >= 0.0 && wb >= 0.0 && wc >= 0.0;
+}
+
+TEST(RasterImage, TrianglesFillExactlyThePixelsTheirWeightsTake)
+{
+    const int size = 24;
+    std::mt19937 random(11);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto coordinate = [&] {
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0: return static_cast<float>(std::uniform_int_distribution<int>(0, size)(random)) + 0.5f;
+        case 1: return static_cast<float>(uniform(-1, 1) * std::pow(10.0, std::uniform_int_distribution<int>(0, 30)(random)));
+        default: return static_cast<float>(uniform(-0.3 * size, 1.3 * size));
+        }
+    };
+    for (int t = 0; t < 3000; ++t) {
+        Point3 a(coordinate(), coordinate(), 0);
+        Point3 b(coordinate(), coordinate(), 0);
+        Point3 c(coordinate(), coordinate(), 0);
+        if (t % 3 == 0) {
+            // An edge through a row of centres at a slope too small for the centres to tell apart from it.
+            a.y = static_cast<float>(t % size) + 0.5f;
+            b.y = a.y + static_cast<float>(uniform(-1, 1) * std::pow(10.0, -(t % 10) - 3));
+        }
+        const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (!(std::fabs(area) >= 1e-6)) continue;
+        RasterImage image(size, size);
+        image.FillPolygon({a, b, c}, kRed);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(image.Pixel(x, y) == PackColor(kRed), WeightsTake(a, b, c, x, y))
                     << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
                     << ") (" << c.x << "," << c.y << ")";
             }
