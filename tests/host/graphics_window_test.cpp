@@ -90,6 +90,21 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     EXPECT_NE(At(160, 70), PackColor(kBlue)) << "a hollow box leaves its centre";
 }
 
+// An overlay draws over everything and leaves the depths as they were: what comes after it shows by its own depth
+// against the face below.
+TEST(RasterImage, OverlaysDrawOverEverythingAndLeaveTheDepths)
+{
+    const Point3 kGreen(0, 1, 0);
+    RasterImage image(40, 10);
+    image.FillPolygon({Point3(0, 0, 50), Point3(40, 0, 50), Point3(40, 10, 50), Point3(0, 10, 50)}, kBlue);
+    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), kRed);
+    EXPECT_EQ(CountOf(image, kRed), 40);
+    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), kGreen);
+    EXPECT_EQ(CountOf(image, kGreen), 0) << "behind the face";
+    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), kGreen);
+    EXPECT_EQ(CountOf(image, kGreen), 20) << "before the face";
+}
+
 // Each channel is held to 0..1 and rounded half away from zero to 0..255; one without a value is 0.
 TEST(RasterImage, ColoursPackByChannelRoundedToTheNearest)
 {
@@ -140,6 +155,13 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"left of the image", Point3(-0.5f, 0, 0), Point3(-10, 240, 0), 0, 0, 0},
         {"right of the image", Point3(320.5f, 0, 0), Point3(400, 240, 0), 0, 0, 0},
         {"below the image", Point3(0, 241, 0), Point3(320, 300, 0), 0, 0, 0},
+        {"to the right edge", Point3(315, 100, 0), Point3(320, 100, 0), 5, 319, 100},
+        {"to the bottom right corner", Point3(315, 235, 0), Point3(320, 240, 0), 5, 319, 239},
+        {"down to the bottom edge", Point3(100, 235, 0), Point3(102, 240, 0), 5, 101, 239},
+        // Stepped from where it enters at the top edge (x = 20), not from where it crosses x = 0.
+        {"from far through the top and bottom edges", Point3(-1e6f, -900018, 0), Point3(1e6f, 899982, 0), 266, 21, 1},
+        // An end keeps its own coordinates, however near a pixel's edge they lie.
+        {"to just above a row's edge", Point3(30, 25, 0), Point3(10, 20.9995f, 0), 21, 10, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
