@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
+#include <filesystem>
 #include <random>
 
 #include "scene/obj_export.h"
