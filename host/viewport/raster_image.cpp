@@ -137,6 +137,8 @@ struct LineSteps {
     // give points past its end.
     void Batch(int first, int* columns, int* rows, float* depths) const
     {
+        // A loop the compiler keeps whole, to run it on vectors, instead of unrolling it into single steps.
+#pragma GCC unroll 1
         for (int k = 0; k < kLineBatch; ++k) {
             columns[k] = Column(first + k);
             rows[k] = Row(first + k);
