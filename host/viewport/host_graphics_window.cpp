@@ -32,24 +32,33 @@ void HostGraphicsWindow::Reset()
     hitCode_ = FALSE;
 }
 
-GraphicsCall& HostGraphicsWindow::Record(GraphicsCall::Kind kind)
+void HostGraphicsWindow::SetRecording(bool on)
 {
-    calls_.emplace_back();
-    calls_.back().kind = kind;
-    return calls_.back();
+    recording_ = on;
+    if (!on) calls_.clear();
 }
 
-GraphicsCall& HostGraphicsWindow::RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es)
+GraphicsCall* HostGraphicsWindow::Record(GraphicsCall::Kind kind)
 {
-    GraphicsCall& call = Record(kind);
-    call.vertexColors = rgb != nullptr;
-    call.edgeFlags = es != nullptr;
-    call.closed = closed != 0;
+    if (!recording_) return nullptr;
+    calls_.emplace_back();
+    calls_.back().kind = kind;
+    return &calls_.back();
+}
+
+GraphicsCall* HostGraphicsWindow::RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es)
+{
+    GraphicsCall* call = Record(kind);
+    if (call) {
+        call->vertexColors = rgb != nullptr;
+        call->edgeFlags = es != nullptr;
+        call->closed = closed != 0;
+    }
     return call;
 }
 
-void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es,
-                                     const std::function<void(int, int, const Point3&)>& draw) const
+template <class Draw>
+void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es, const Draw& draw) const
 {
     const int edges = closed ? ct : ct - 1;
     for (int i = 0; i < edges; ++i) {
@@ -59,23 +68,25 @@ void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es,
 
 void HostGraphicsWindow::setRndLimits(DWORD limits)
 {
-    Record(GraphicsCall::Kind::SetRndLimits).limits = limits;
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::SetRndLimits)) call->limits = limits;
     limits_ = limits;
 }
 
 void HostGraphicsWindow::setTransform(const Matrix3& m)
 {
-    Record(GraphicsCall::Kind::SetTransform).transform = m;
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::SetTransform)) call->transform = m;
     transform_ = m;
 }
 
 void HostGraphicsWindow::setColor(ColorType t, float r, float g, float b)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::SetColor);
-    call.colorType = t;
-    call.color = Point3(r, g, b);
-    if (t == LINE_COLOR) lineColor_ = call.color;
-    if (t == FILL_COLOR) fillColor_ = call.color;
+    const Point3 color(r, g, b);
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::SetColor)) {
+        call->colorType = t;
+        call->color = color;
+    }
+    if (t == LINE_COLOR) lineColor_ = color;
+    if (t == FILL_COLOR) fillColor_ = color;
 }
 
 Point3 HostGraphicsWindow::ToCamera(const Point3& model) const
@@ -119,32 +130,50 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Poi
 
 void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es)
 {
-    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es);
-    call.points.assign(xyz, xyz + std::max(ct, 0));
+    if (GraphicsCall* call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es)) {
+        call->points.assign(xyz, xyz + std::max(ct, 0));
+    }
+    // Each point once, though two edges meet at it; an edge with both ends in view needs no cut.
+    const size_t count = static_cast<size_t>(std::max(ct, 0));
+    cameraPoints_.resize(count);
+    windowPoints_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        cameraPoints_[i] = ToCamera(xyz[i]);
+        if (projection_.Visible(cameraPoints_[i])) windowPoints_[i] = projection_.ToWindow(cameraPoints_[i]);
+    }
     ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
-        Segment(ToCamera(xyz[i]), ToCamera(xyz[j]), color);
+        const size_t from = static_cast<size_t>(i);
+        const size_t to = static_cast<size_t>(j);
+        if (projection_.Visible(cameraPoints_[from]) && projection_.Visible(cameraPoints_[to])) {
+            WindowSegment(windowPoints_[from], windowPoints_[to], color);
+        } else {
+            Segment(cameraPoints_[from], cameraPoints_[to], color);
+        }
     });
 }
 
 void HostGraphicsWindow::marker(Point3* xyz, MarkerType type)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::Marker);
-    call.points.assign(xyz, xyz + 1);
-    call.marker = type;
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::Marker)) {
+        call->points.assign(xyz, xyz + 1);
+        call->marker = type;
+    }
     const Point3 c = ToCamera(*xyz);
     if (projection_.Visible(c)) Marker(projection_.ToWindow(c), type, lineColor_);
 }
 
 void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw, int texNum)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::PolygonN);
-    call.points.assign(xyz, xyz + std::max(ct, 0));
-    if (nor) call.normals.assign(nor, nor + std::max(ct, 0));
-    call.uvw = uvw != nullptr;
-    call.texNum = texNum;
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::PolygonN)) {
+        call->points.assign(xyz, xyz + std::max(ct, 0));
+        if (nor) call->normals.assign(nor, nor + std::max(ct, 0));
+        call->uvw = uvw != nullptr;
+        call->texNum = texNum;
+    }
     if (ct < 3) return;
 
-    std::vector<Point3> window;
+    std::vector<Point3>& window = windowPoints_;
+    window.clear();
     for (int i = 0; i < ct; ++i) {
         Point3 a = ToCamera(xyz[i]);
         Point3 b = ToCamera(xyz[(i + 1) % ct]);
@@ -187,8 +216,9 @@ DWORD HostGraphicsWindow::wTransPoint(const Point3* in, IPoint3* out)
 
 void HostGraphicsWindow::wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed, int* es)
 {
-    GraphicsCall& call = RecordPolyline(GraphicsCall::Kind::WPolyline, rgb, closed, es);
-    call.windowPoints.assign(xyz, xyz + std::max(ct, 0));
+    if (GraphicsCall* call = RecordPolyline(GraphicsCall::Kind::WPolyline, rgb, closed, es)) {
+        call->windowPoints.assign(xyz, xyz + std::max(ct, 0));
+    }
     ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
         WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[j]), color);
     });
@@ -196,17 +226,20 @@ void HostGraphicsWindow::wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed
 
 void HostGraphicsWindow::wMarker(IPoint3* xyz, MarkerType type)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::WMarker);
-    call.windowPoints.assign(xyz, xyz + 1);
-    call.marker = type;
+    if (GraphicsCall* call = Record(GraphicsCall::Kind::WMarker)) {
+        call->windowPoints.assign(xyz, xyz + 1);
+        call->marker = type;
+    }
     Marker(WindowPoint(*xyz), type, lineColor_);
 }
 
 void HostGraphicsWindow::setHitRegion(HitRegion* rgn)
 {
-    GraphicsCall& call = Record(GraphicsCall::Kind::SetHitRegion);
+    GraphicsCall* call = Record(GraphicsCall::Kind::SetHitRegion);
     hasRegion_ = rgn != nullptr;
-    if (rgn) region_ = call.region = *rgn;
+    if (!rgn) return;
+    region_ = *rgn;
+    if (call) call->region = *rgn;
 }
 
 void HostGraphicsWindow::clearHitCode()

@@ -4,7 +4,6 @@
 // markers by type, lit filled polygons hidden by depth) and, in a pick pass (GW_PICK with a hit region installed),
 // draws nothing but sets the hit code when drawn geometry meets the region.
 #include <gfx.h>
-#include <functional>
 #include <vector>
 
 #include "viewport/raster_image.h"
@@ -60,6 +59,9 @@ public:
 
     const std::vector<GraphicsCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
+    // On from the start. A window whose calls nobody reads (a session's viewports) turns it off: a redraw of many
+    // instances would otherwise copy every point it draws.
+    void SetRecording(bool on);
     // Back to the state of a fresh redraw: default limits, identity transform, no region, no hit.
     void Reset();
 
@@ -69,11 +71,12 @@ private:
     void Segment(Point3 a, Point3 b, const Point3& color);
     void WindowSegment(const Point3& a, const Point3& b, const Point3& color);
     void Marker(const Point3& window, MarkerType type, const Point3& color);
-    GraphicsCall& Record(GraphicsCall::Kind kind);
-    GraphicsCall& RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es);
+    // The new call's record, or null while not recording.
+    GraphicsCall* Record(GraphicsCall::Kind kind);
+    GraphicsCall* RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es);
     // Every visible edge of a polyline of ct points: its two point indices and its colour.
-    void ForEachEdge(int ct, Point3* rgb, int closed, int* es,
-                     const std::function<void(int, int, const Point3&)>& draw) const;
+    template <class Draw>
+    void ForEachEdge(int ct, Point3* rgb, int closed, int* es, const Draw& draw) const;
 
     ViewProjection projection_;
     RasterImage* image_;
@@ -85,7 +88,11 @@ private:
     HitRegion region_;
     bool hasRegion_ = false;
     BOOL hitCode_ = FALSE;
+    bool recording_ = true;
     std::vector<GraphicsCall> calls_;
+    // Kept from call to call, so that drawing allocates nothing: a polyline's points, a polygon's window points.
+    std::vector<Point3> cameraPoints_;
+    std::vector<Point3> windowPoints_;
 };
 
 } // namespace verdigo::host

@@ -4,17 +4,29 @@
 #include <cmath>
 #include <limits>
 
+#include "viewport/triangle_rows.h"
+
 namespace verdigo::host {
 
 namespace {
 // Lines and markers at the depth of a face are drawn over it.
 const float kLineDepthBias = 0.01f;
 const float kRelativeLineDepthBias = 1e-3f;
+// Steps of a line worked out at once.
+const int kLineBatch = 8;
+// A step of a line lands within this share of the image's width and height of the straight line between its ends.
+const float kStepRounding = 1.0f / (1 << 18);
+// Rounding moves the points where a line meets the image's edges by less than this share of its coordinates.
+const double kClipRounding = std::ldexp(1.0, -44);
+// The weighted depth of a triangle's pixel is within this share of the largest corner depth of its range.
+const double kDepthRounding = std::ldexp(1.0, -46);
 
 uint8_t Channel(float value)
 {
-    const float clamped = std::min(std::max(value, 0.0f), 1.0f);
-    return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+    const float scaled = std::min(std::max(value, 0.0f), 1.0f) * 255.0f;
+    // Half away from zero, as lround, without the call: a float from 0 to 255 plus a half is exact in double. NaN
+    // gives 0.
+    return scaled >= 0.0f ? static_cast<uint8_t>(static_cast<int>(double(scaled) + 0.5)) : 0;
 }
 
 // In double: the products of a far corner's coordinates overflow a float.
@@ -26,6 +38,15 @@ double EdgeFunction(const Point3& a, const Point3& b, double x, double y)
 bool FiniteInWindow(const Point3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// No depth that the weights of a pixel inside the triangle give lies below this, the nearest corner's depth less
+// an allowance for the weights' rounding; -inf when a depth is not finite, which the weights can turn into NaN.
+double NearestDepth(const Point3& a, const Point3& b, const Point3& c)
+{
+    if (!std::isfinite(a.z) || !std::isfinite(b.z) || !std::isfinite(c.z)) return -HUGE_VAL;
+    const double largest = std::max({std::fabs(a.z), std::fabs(b.z), std::fabs(c.z)});
+    return std::min({a.z, b.z, c.z}) - kDepthRounding * largest;
 }
 
 // The first and last pixel column (or row) to scan for a span from `low` to `high` in an image `size` pixels
@@ -41,39 +62,103 @@ void PixelSpan(float low, float high, int size, int& first, int& last)
 // parameter cannot tell one pixel from the next. The depth follows the segment.
 bool ClipToImage(Point3& a, Point3& b, int width, int height)
 {
-    const double size[2] = {double(width), double(height)};
-    const double from[2] = {a.x, a.y};
-    const double to[2] = {b.x, b.y};
-    const double d[2] = {to[0] - from[0], to[1] - from[1]};
-    if (d[0] == 0.0 && d[1] == 0.0) return from[0] >= 0.0 && from[0] <= size[0] && from[1] >= 0.0 && from[1] <= size[1];
-    // Along the major axis (u) the line is a function of u: d[minor] * u - d[major] * v = c.
-    const int major = std::fabs(d[0]) >= std::fabs(d[1]) ? 0 : 1;
-    const int minor = 1 - major;
-    const double c = d[minor] * from[major] - d[major] * from[minor];
-    double low = std::max(std::min(from[major], to[major]), 0.0);
-    double high = std::min(std::max(from[major], to[major]), size[major]);
-    if (d[minor] != 0.0) {
-        const double atMinorEdges[2] = {c / d[minor], (c + d[major] * size[minor]) / d[minor]};
-        low = std::max(low, std::min(atMinorEdges[0], atMinorEdges[1]));
-        high = std::min(high, std::max(atMinorEdges[0], atMinorEdges[1]));
-    } else if (from[minor] < 0.0 || from[minor] > size[minor]) {
+    const double dx = double(b.x) - double(a.x);
+    const double dy = double(b.y) - double(a.y);
+    if (dx == 0.0 && dy == 0.0) return a.x >= 0.0 && a.x <= double(width) && a.y >= 0.0 && a.y <= double(height);
+    // Along the major axis (u) the line is a function of u: dv * u - du * v = c.
+    const bool alongX = std::fabs(dx) >= std::fabs(dy);
+    const double fromU = alongX ? a.x : a.y;
+    const double fromV = alongX ? a.y : a.x;
+    const double toU = alongX ? b.x : b.y;
+    const double toV = alongX ? b.y : b.x;
+    const double du = alongX ? dx : dy;
+    const double dv = alongX ? dy : dx;
+    const double sizeU = alongX ? width : height;
+    const double sizeV = alongX ? height : width;
+    const double c = dv * fromU - du * fromV;
+    double low = std::max(std::min(fromU, toU), 0.0);
+    double high = std::min(std::max(fromU, toU), sizeU);
+    if (dv != 0.0) {
+        // Where both ends lie well inside the minor edges, the line meets them beyond the ends, whatever rounding
+        // does to the meeting points, and they cut nothing.
+        const double inside = std::min({fromV, toV, sizeV - fromV, sizeV - toV});
+        if (!(inside > kClipRounding * (std::fabs(fromU) + std::fabs(fromV) + sizeV))) {
+            const double atMinorEdges[2] = {c / dv, (c + du * sizeV) / dv};
+            low = std::max(low, std::min(atMinorEdges[0], atMinorEdges[1]));
+            high = std::min(high, std::max(atMinorEdges[0], atMinorEdges[1]));
+        }
+    } else if (fromV < 0.0 || fromV > sizeV) {
         return false;
     }
     if (low > high) return false;
-    const Point3 start = a;
+    const float startDepth = a.z;
     const float depthChange = b.z - a.z;
-    const auto pointAt = [&](double u) {
-        double p[2];
-        p[major] = u;
-        p[minor] = d[minor] == 0.0 ? from[minor] : (d[minor] * u - c) / d[major];
-        const double along = (u - from[major]) / d[major];
-        return Point3(static_cast<float>(p[0]), static_cast<float>(p[1]),
-                      static_cast<float>(start.z + along * depthChange));
+    // At an end of the segment the equation gives back the end's own minor coordinate unless rounding moved it,
+    // and the share of the way along is 0 or 1 exactly: only a cut point needs the divisions.
+    const auto minorAt = [&](double u, double endV) {
+        const double timesDu = dv * u - c;
+        return static_cast<float>(timesDu == du * endV ? endV : timesDu / du);
     };
-    a = pointAt(d[major] > 0.0 ? low : high);
-    b = pointAt(d[major] > 0.0 ? high : low);
+    const auto pointAt = [&](double u) {
+        const float v = dv == 0.0    ? static_cast<float>(fromV)
+                        : u == fromU ? minorAt(u, fromV)
+                        : u == toU   ? minorAt(u, toV)
+                                     : static_cast<float>((dv * u - c) / du);
+        const double along = u == fromU ? std::copysign(0.0, du) : u == toU ? 1.0 : (u - fromU) / du;
+        const float depth = static_cast<float>(startDepth + along * depthChange);
+        return alongX ? Point3(static_cast<float>(u), v, depth) : Point3(v, static_cast<float>(u), depth);
+    };
+    a = pointAt(du > 0.0 ? low : high);
+    b = pointAt(du > 0.0 ? high : low);
     return true;
 }
+
+// floor() and the conversion in one, for values well inside int.
+int FloorToInt(float v)
+{
+    const int truncated = static_cast<int>(v);
+    return static_cast<float>(truncated) > v ? truncated - 1 : truncated;
+}
+
+// The pixels of a line from a to b, one per step of at most a pixel along the longer axis. Each step's offset is
+// multiplied before it is divided, so that a step that lands on a pixel's edge is not rounded into the pixel before
+// it (which would leave a gap).
+struct LineSteps {
+    LineSteps(const Point3& a, const Point3& b)
+        : from(a), dx(b.x - a.x), dy(b.y - a.y), dz(b.z - a.z),
+          steps(std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))))),
+          count(static_cast<float>(steps))
+    {
+    }
+    int Column(int i) const { return FloorToInt(from.x + dx * static_cast<float>(i) / count); }
+    int Row(int i) const { return FloorToInt(from.y + dy * static_cast<float>(i) / count); }
+    float Depth(int i) const { return from.z + dz * static_cast<float>(i) / count; }
+    // kLineBatch steps from `first` at once, so that their divisions run side by side; steps past the last one
+    // give points past its end.
+    void Batch(int first, int* columns, int* rows, float* depths) const
+    {
+        // A loop the compiler keeps whole, to run it on vectors, instead of unrolling it into single steps.
+#pragma GCC unroll 1
+        for (int k = 0; k < kLineBatch; ++k) {
+            columns[k] = Column(first + k);
+            rows[k] = Row(first + k);
+            depths[k] = Depth(first + k);
+        }
+    }
+    // Whether every step lands inside an image of the size: the steps run from a's pixel to b's, give or take
+    // their rounding, which is far below kStepRounding of the image's size.
+    bool StaysInside(const Point3& to, int width, int height) const
+    {
+        const float margin = kStepRounding * static_cast<float>(width + height);
+        return std::min(from.x, to.x) >= margin && std::max(from.x, to.x) <= static_cast<float>(width) - margin &&
+               std::min(from.y, to.y) >= margin && std::max(from.y, to.y) <= static_cast<float>(height) - margin;
+    }
+
+    Point3 from;
+    float dx, dy, dz;
+    int steps;
+    float count;
+};
 }
 
 uint32_t PackColor(const Point3& color)
@@ -94,15 +179,20 @@ void RasterImage::Clear(const Point3& color)
     std::fill(depth_.begin(), depth_.end(), std::numeric_limits<float>::infinity());
 }
 
+inline void RasterImage::Plot(size_t at, float depth, uint32_t packedColor)
+{
+    // Without branches: whether a line's pixel shows changes from one pixel to the next.
+    const float current = depth_[at];
+    const bool overlay = depth == kOverlayDepth;
+    const bool hidden = !overlay && depth > current + kLineDepthBias + kRelativeLineDepthBias * depth;
+    depth_[at] = overlay || hidden ? current : std::min(current, depth);
+    pixels_[at] = hidden ? pixels_[at] : packedColor;
+}
+
 void RasterImage::DrawPixel(int x, int y, float depth, uint32_t packedColor)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const size_t at = static_cast<size_t>(y) * width_ + x;
-    if (depth != kOverlayDepth) {
-        if (depth > depth_[at] + kLineDepthBias + kRelativeLineDepthBias * depth) return;
-        depth_[at] = std::min(depth_[at], depth);
-    }
-    pixels_[at] = packedColor;
+    if (!Inside(x, y)) return;
+    Plot(static_cast<size_t>(y) * width_ + x, depth, packedColor);
 }
 
 void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& color)
@@ -112,18 +202,26 @@ void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& c
     Point3 a = from;
     Point3 b = to;
     if (!ClipToImage(a, b, width_, height_)) return;
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))));
+    const LineSteps line(a, b);
+    // The cut ends lie on the image's closed bounds, so a step at either end may land on the column or row just
+    // past them; the steps' pixels move one way along each axis, so those steps are all at the ends.
+    int first = 0;
+    int last = line.steps;
+    if (!line.StaysInside(b, width_, height_)) {
+        while (first <= last && !Inside(line.Column(first), line.Row(first))) ++first;
+        while (last > first && !Inside(line.Column(last), line.Row(last))) --last;
+    }
     const uint32_t packed = PackColor(color);
-    // Each step's offset is multiplied before it is divided, so that a step that lands on a pixel's edge is not
-    // rounded into the pixel before it (which would leave a gap).
-    const float count = static_cast<float>(steps);
-    for (int i = 0; i <= steps; ++i) {
-        const float step = static_cast<float>(i);
-        const float depth = from.z == kOverlayDepth ? kOverlayDepth : a.z + (b.z - a.z) * step / count;
-        DrawPixel(static_cast<int>(std::floor(a.x + dx * step / count)),
-                  static_cast<int>(std::floor(a.y + dy * step / count)), depth, packed);
+    const bool overlay = from.z == kOverlayDepth;
+    for (int i = first; i <= last; i += kLineBatch) {
+        int columns[kLineBatch];
+        int rows[kLineBatch];
+        float depths[kLineBatch];
+        line.Batch(i, columns, rows, depths);
+        const int n = std::min(kLineBatch, last - i + 1);
+        for (int k = 0; k < n; ++k) {
+            Plot(static_cast<size_t>(rows[k]) * width_ + columns[k], overlay ? kOverlayDepth : depths[k], packed);
+        }
     }
 }
 
@@ -153,19 +251,28 @@ void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& 
         int x0, x1, y0, y1;
         PixelSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width_, x0, x1);
         PixelSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height_, y0, y1);
+        const TriangleRows rows(a, b, c, area);
+        rows.NarrowRows(y0, y1);
+        const double nearest = NearestDepth(a, b, c);
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
+            int first = x0;
+            int last = x1;
+            rows.Narrow(y, first, last);
+            const float py = static_cast<float>(y) + 0.5f;
+            float* depthRow = &depth_[static_cast<size_t>(y) * width_];
+            uint32_t* pixelRow = &pixels_[static_cast<size_t>(y) * width_];
+            for (int x = first; x <= last; ++x) {
+                // Hidden whether the triangle covers it or not.
+                if (depthRow[x] <= nearest) continue;
                 const float px = static_cast<float>(x) + 0.5f;
-                const float py = static_cast<float>(y) + 0.5f;
                 const double wa = EdgeFunction(b, c, px, py) / area;
                 const double wb = EdgeFunction(c, a, px, py) / area;
                 const double wc = 1.0 - wa - wb;
                 if (!(wa >= 0.0 && wb >= 0.0 && wc >= 0.0)) continue;
                 const float depth = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
-                const size_t at = static_cast<size_t>(y) * width_ + x;
-                if (depth >= depth_[at]) continue;
-                depth_[at] = depth;
-                pixels_[at] = packed;
+                if (depth >= depthRow[x]) continue;
+                depthRow[x] = depth;
+                pixelRow[x] = packed;
             }
         }
     }

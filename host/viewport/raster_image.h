@@ -34,6 +34,10 @@ public:
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
 private:
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Draws at the pixel `at` (row by row from the top) with a depth, or over everything at kOverlayDepth.
+    void Plot(size_t at, float depth, uint32_t packedColor);
+
     int width_;
     int height_;
     std::vector<uint32_t> pixels_;

@@ -11,6 +11,8 @@ HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
         std::make_unique<HostViewport>(camera, windows_.Frame(), windows_.NextViewportOrigin(camera.width));
     viewport->OnActivationRequest([this](HostViewport& pressed) { Activate(pressed); });
     viewport->OnMouseInput(mouseInput_);
+    // Nothing in a session reads the calls a redraw makes.
+    viewport->Graphics().SetRecording(false);
     HostViewport& added = *viewport;
     viewports_.emplace_back(name, std::move(viewport));
     if (!active_) active_ = &added;

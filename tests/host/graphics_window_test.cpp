@@ -4,10 +4,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
 #include <filesystem>
+#include <random>
 
 #include "core/host_node.h"
 #include "io/file_write.h"
@@ -118,6 +120,38 @@ TEST_F(GraphicsWindowTest, AMeshFaceNamingAMissingVertexDrawsThatCornerAtTheOrig
     EXPECT_EQ(first->points[2], Point3(0, 0, 0));
 }
 
+// An overlay draws over everything and leaves the depths as they were: what comes after it shows by its own depth
+// against the face below.
+TEST(RasterImage, OverlaysDrawOverEverythingAndLeaveTheDepths)
+{
+    const Point3 kGreen(0, 1, 0);
+    RasterImage image(40, 10);
+    image.FillPolygon({Point3(0, 0, 50), Point3(40, 0, 50), Point3(40, 10, 50), Point3(0, 10, 50)}, kBlue);
+    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), kRed);
+    EXPECT_EQ(CountOf(image, kRed), 40);
+    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), kGreen);
+    EXPECT_EQ(CountOf(image, kGreen), 0) << "behind the face";
+    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), kGreen);
+    EXPECT_EQ(CountOf(image, kGreen), 20) << "before the face";
+}
+
+// Each channel is held to 0..1 and rounded half away from zero to 0..255; one without a value is 0.
+TEST(RasterImage, ColoursPackByChannelRoundedToTheNearest)
+{
+    const struct {
+        Point3 color;
+        uint32_t packed;
+    } cases[] = {
+        {Point3(0.5f, 0.25f, 0.2f), 0xFF334080u},   // 127.5 rounds up, 63.75 up, 51 stays
+        {Point3(1.0f, 0.0f, 0.0019f), 0xFF0000FFu}, // 0.48 rounds down
+        {Point3(-1.0f, 2.0f, kInf), 0xFFFFFF00u},
+        {Point3(kNaN, 0.5f / 255.0f, 1.0f), 0xFFFF0100u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PackColor(c.color), c.packed) << c.color.x << "," << c.color.y << "," << c.color.z;
+    }
+}
+
 // Window coordinates that are not finite draw nothing; far ones are cut to the image in floating point before any
 // conversion to int, so that the visible part of a far line still shows.
 TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
@@ -139,6 +173,25 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"far across", Point3(-1e30f, 120, 0), Point3(1e30f, 120, 0), 320, 160, 120},
         {"far on the diagonal", Point3(-1e30f, -1e30f, 0), Point3(1e30f, 1e30f, 0), 240, 200, 200},
         {"from far to inside", Point3(-200000, 60, 0), Point3(99, 60, 0), 100, 0, 60},
+        // The image's far edges are the bounds of the last column and row, which they do not cover.
+        {"on the bottom edge", Point3(0, 240, 0), Point3(320, 240, 0), 0, 0, 0},
+        {"on the right edge", Point3(320, 0, 0), Point3(320, 240, 0), 0, 0, 0},
+        {"through the last row", Point3(0, 239.5f, 0), Point3(320, 239.5f, 0), 320, 319, 239},
+        {"through the last column", Point3(319.5f, 0, 0), Point3(319.5f, 240, 0), 240, 319, 239},
+        {"from the right edge inward", Point3(320, 100, 0), Point3(315, 100, 0), 5, 315, 100},
+        {"from the bottom right corner inward", Point3(320, 240, 0), Point3(315, 235, 0), 5, 315, 235},
+        {"into the top left corner", Point3(5, 5, 0), Point3(0, 0, 0), 6, 0, 0},
+        {"from the top edge outward", Point3(100, 0, 0), Point3(100, -50, 0), 1, 100, 0},
+        {"left of the image", Point3(-0.5f, 0, 0), Point3(-10, 240, 0), 0, 0, 0},
+        {"right of the image", Point3(320.5f, 0, 0), Point3(400, 240, 0), 0, 0, 0},
+        {"below the image", Point3(0, 241, 0), Point3(320, 300, 0), 0, 0, 0},
+        {"to the right edge", Point3(315, 100, 0), Point3(320, 100, 0), 5, 319, 100},
+        {"to the bottom right corner", Point3(315, 235, 0), Point3(320, 240, 0), 5, 319, 239},
+        {"down to the bottom edge", Point3(100, 235, 0), Point3(102, 240, 0), 5, 101, 239},
+        // Stepped from where it enters at the top edge (x = 20), not from where it crosses x = 0.
+        {"from far through the top and bottom edges", Point3(-1e6f, -900018, 0), Point3(1e6f, 899982, 0), 266, 21, 1},
+        // An end keeps its own coordinates, however near a pixel's edge they lie.
+        {"to just above a row's edge", Point3(30, 25, 0), Point3(10, 20.9995f, 0), 21, 10, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,12 +227,148 @@ TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
         {"far beyond the corner", {Point3(1e10f, 1e10f, 0), Point3(2e10f, 1e10f, 0), Point3(1e10f, 2e10f, 0)}, 0},
         {"so far that a float product overflows",
          {Point3(-1e30f, -1e30f, 0), Point3(1e30f, -1e30f, 0), Point3(0, 1e30f, 0)}, 320 * 240},
+        // No pixel centre lies on the diagonals of these: each is inside or outside by a clear margin.
+        {"the whole image, a corner at its far corner",
+         {Point3(0, 0, 0), Point3(320, 0, 0), Point3(320, 240, 0), Point3(0, 240, 0)}, 320 * 240},
+        {"the last column", {Point3(319, 0, 0), Point3(320, 0, 0), Point3(320, 240, 0), Point3(319, 240, 0)}, 240},
+        {"the last row", {Point3(0, 239, 0), Point3(320, 239, 0), Point3(320, 240, 0), Point3(0, 240, 0)}, 320},
+        {"beyond the far edges", {Point3(320, 0, 0), Point3(330, 0, 0), Point3(330, 240, 0)}, 0},
+        {"a first triangle without area", {Point3(0, 0, 0), Point3(0, 0, 0), Point3(100, 0, 0), Point3(100, 50, 0)}, 2500},
+        {"two corners", {Point3(10, 10, 0), Point3(100, 100, 0)}, 0},
+        {"corners on a line", {Point3(10, 10, 0), Point3(50, 50, 0), Point3(100, 100, 0)}, 0},
+        {"thinner than a pixel, between centres", {Point3(10.2f, 10, 0), Point3(10.3f, 10, 0), Point3(10.25f, 100, 0)}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RasterImage image(320, 240);
         image.FillPolygon(c.corners, kRed);
         EXPECT_EQ(CountOf(image, kRed), c.pixels);
+    }
+}
+
+// Every pixel whose centre lies clearly inside a triangle is filled and every one clearly outside is not, whatever
+// part of the triangle lies beyond the image; centres within a hair of an edge are left to rounding. Seeded corners
+// fall on the image's edges, beyond them and between pixel centres.
+TEST(RasterImage, TrianglesFillThePixelsWhoseCentresTheyHold)
+{
+    const int width = 40;
+    const int height = 30;
+    std::mt19937 random(7);
+    const auto coordinate = [&](int size) {
+        const float special[] = {0.0f, static_cast<float>(size), -3.7f, size + 2.2f, 0.5f, size - 0.5f};
+        std::uniform_int_distribution<int> pick(0, 9);
+        const int choice = pick(random);
+        if (choice < 6) return special[choice];
+        return std::uniform_real_distribution<float>(-8.0f, size + 8.0f)(random);
+    };
+    // The signed distance of p from the edge from a to b, positive on c's side.
+    const auto inward = [](const Point3& a, const Point3& b, const Point3& c, double px, double py) {
+        const double ex = double(b.x) - a.x;
+        const double ey = double(b.y) - a.y;
+        const auto side = [&](double x, double y) { return (ex * (y - a.y) - ey * (x - a.x)) / std::hypot(ex, ey); };
+        return side(c.x, c.y) > 0 ? side(px, py) : -side(px, py);
+    };
+    for (int t = 0; t < 300; ++t) {
+        const Point3 a(coordinate(width), coordinate(height), 1);
+        const Point3 b(coordinate(width), coordinate(height), 1);
+        const Point3 c(coordinate(width), coordinate(height), 1);
+        const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (std::fabs(area) < 1.0) continue;
+        RasterImage image(width, height);
+        image.FillPolygon({a, b, c}, kRed);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double px = x + 0.5;
+                const double py = y + 0.5;
+                const double nearest = std::min({inward(a, b, c, px, py), inward(b, c, a, px, py), inward(c, a, b, px, py)});
+                if (std::fabs(nearest) < 1e-6) continue;
+                ASSERT_EQ(image.Pixel(x, y) == PackColor(kRed), nearest > 0)
+                    << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
+                    << ") (" << c.x << "," << c.y << ")";
+            }
+        }
+    }
+}
+
+// The rule a filled triangle follows, pixel by pixel over its box: the barycentric weights of the centre, computed
+// in double, are all >= 0. Near an edge rounding decides, and for far corners or slivers it decides far from the
+// edge; skipping pixels must not change a single one of them.
+bool WeightsTake(const Point3& a, const Point3& b, const Point3& c, int x, int y)
+{
+    const auto inBox = [](int pixel, float p, float q, float r) {
+        return pixel >= std::floor(std::min({p, q, r})) && pixel <= std::ceil(std::max({p, q, r}));
+    };
+    if (!inBox(x, a.x, b.x, c.x) || !inBox(y, a.y, b.y, c.y)) return false;
+    const auto edge = [](const Point3& p, const Point3& q, double px, double py) {
+        return (double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x);
+    };
+    const double px = static_cast<float>(x) + 0.5f;
+    const double py = static_cast<float>(y) + 0.5f;
+    const double area = edge(a, b, c.x, c.y);
+    const double wa = edge(b, c, px, py) / area;
+    const double wb = edge(c, a, px, py) / area;
+    const double wc = 1.0 - wa - wb;
+    return wa >= 0.0 && wb >= 0.0 && wc >= 0.0;
+}
+
+TEST(RasterImage, TrianglesFillExactlyThePixelsTheirWeightsTake)
+{
+    const int size = 24;
+    std::mt19937 random(11);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto coordinate = [&] {
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0: return static_cast<float>(std::uniform_int_distribution<int>(0, size)(random)) + 0.5f;
+        case 1: return static_cast<float>(uniform(-1, 1) * std::pow(10.0, std::uniform_int_distribution<int>(0, 30)(random)));
+        default: return static_cast<float>(uniform(-0.3 * size, 1.3 * size));
+        }
+    };
+    for (int t = 0; t < 3000; ++t) {
+        Point3 a(coordinate(), coordinate(), 0);
+        Point3 b(coordinate(), coordinate(), 0);
+        Point3 c(coordinate(), coordinate(), 0);
+        if (t % 3 == 0) {
+            // An edge through a row of centres at a slope too small for the centres to tell apart from it.
+            a.y = static_cast<float>(t % size) + 0.5f;
+            b.y = a.y + static_cast<float>(uniform(-1, 1) * std::pow(10.0, -(t % 10) - 3));
+        }
+        const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (!(std::fabs(area) >= 1e-6)) continue;
+        RasterImage image(size, size);
+        image.FillPolygon({a, b, c}, kRed);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(image.Pixel(x, y) == PackColor(kRed), WeightsTake(a, b, c, x, y))
+                    << "pixel " << x << "," << y << " of (" << a.x << "," << a.y << ") (" << b.x << "," << b.y
+                    << ") (" << c.x << "," << c.y << ")";
+            }
+        }
+    }
+}
+
+// A face drawn over another shows where its own depth at the pixel is nearer, not where its nearest corner is; a
+// corner without a defined depth leaves its triangle's pixels without one, and they hide nothing.
+TEST(RasterImage, FacesShowWhereTheyAreNearerAtThePixel)
+{
+    const float kNaNDepth = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float depths[4];   // left top, right top, right bottom, left bottom
+        long long shown;
+    } cases[] = {
+        {"sloped from in front to behind", {0, 100, 100, 0}, 500},
+        {"behind everywhere", {60, 80, 80, 60}, 0},
+        // The undefined corner is in the fan's first triangle, (0,0) (100,0) (100,10), which covers 500 centres.
+        {"a corner without a depth", {60, kNaNDepth, 80, 60}, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(100, 10);
+        image.FillPolygon({Point3(0, 0, 50), Point3(100, 0, 50), Point3(100, 10, 50), Point3(0, 10, 50)}, kBlue);
+        image.FillPolygon({Point3(0, 0, c.depths[0]), Point3(100, 0, c.depths[1]), Point3(100, 10, c.depths[2]),
+                           Point3(0, 10, c.depths[3])},
+                          kRed);
+        EXPECT_EQ(CountOf(image, kRed), c.shown);
     }
 }
 

@@ -56,7 +56,8 @@ TEST(HostViewportWindow, ViewportsSitSideBySideAndAPressActivates)
     EXPECT_THROW(core.Viewports().Add("Left", camera), std::invalid_argument);
 }
 
-// A session turns viewport redraws on; a bare core (unit tests, benchmarks) only counts RedrawViews.
+// A session turns viewport redraws on; a bare core (unit tests, benchmarks) only counts RedrawViews. The views draw
+// without recording their calls, which nothing in a session reads.
 TEST(HostViewportWindow, RedrawViewsRedrawsEveryViewportOnlyWhenTurnedOn)
 {
     HostCore core;
@@ -76,6 +77,7 @@ TEST(HostViewportWindow, RedrawViewsRedrawsEveryViewportOnlyWhenTurnedOn)
     EXPECT_GT(drawn(left), 0);
     EXPECT_EQ(drawn(right), drawn(left));
     EXPECT_EQ(core.RedrawCount(), 2);
+    EXPECT_TRUE(left.Graphics().Calls().empty()) << "a session's viewports keep no record of what they draw";
 }
 
 TEST(HostPrompts, PushAndPopAsAStack)
