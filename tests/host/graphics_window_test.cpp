@@ -127,11 +127,11 @@ TEST(RasterImage, OverlaysDrawOverEverythingAndLeaveTheDepths)
     const Point3 kGreen(0, 1, 0);
     RasterImage image(40, 10);
     image.FillPolygon({Point3(0, 0, 50), Point3(40, 0, 50), Point3(40, 10, 50), Point3(0, 10, 50)}, kBlue);
-    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), kRed);
+    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), PackColor(kRed));
     EXPECT_EQ(CountOf(image, kRed), 40);
-    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), kGreen);
+    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), PackColor(kGreen));
     EXPECT_EQ(CountOf(image, kGreen), 0) << "behind the face";
-    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), kGreen);
+    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), PackColor(kGreen));
     EXPECT_EQ(CountOf(image, kGreen), 20) << "before the face";
 }
 
@@ -196,7 +196,7 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RasterImage image(320, 240);
-        image.DrawLine(c.from, c.to, kRed);
+        image.DrawLine(c.from, c.to, PackColor(kRed));
         EXPECT_EQ(CountOf(image, kRed), c.pixels);
         if (c.pixels) {
             EXPECT_EQ(image.Pixel(c.x, c.y), PackColor(kRed));
@@ -207,7 +207,7 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
     // image (its depth reaches 500 at x = -160).
     RasterImage image(320, 240);
     image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
-    image.DrawLine(Point3(-640, 120, 0), Point3(320, 120, 1000), kRed);
+    image.DrawLine(Point3(-640, 120, 0), Point3(320, 120, 1000), PackColor(kRed));
     EXPECT_EQ(CountOf(image, kRed), 0);
 }
 
