@@ -179,19 +179,18 @@ void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw,
     for (int i = 0; i < ct; ++i) {
         const size_t from = static_cast<size_t>(i);
         const size_t to = static_cast<size_t>((i + 1) % ct);
-        // Keep the visible part of each edge, from its start when that is in view: the polygon cut by the near
-        // plane.
+        // Keep the visible part of each edge, from its start to its end, with the point where it leaves or enters
+        // the view: the polygon cut by the near plane.
         const bool fromVisible = projection_.Visible(cameraPoints_[from]);
         const bool toVisible = projection_.Visible(cameraPoints_[to]);
         if (fromVisible) window.push_back(windowPoints_[from]);
-        if (toVisible) {
-            window.push_back(windowPoints_[to]);
-        } else if (fromVisible) {
+        if (fromVisible != toVisible) {
             Point3 a = cameraPoints_[from];
-            Point3 cut = cameraPoints_[to];
-            projection_.ClipSegment(a, cut);
-            window.push_back(projection_.ToWindow(cut));
+            Point3 b = cameraPoints_[to];
+            projection_.ClipSegment(a, b);
+            window.push_back(projection_.ToWindow(fromVisible ? b : a));
         }
+        if (toVisible) window.push_back(windowPoints_[to]);
     }
     if (window.size() < 3) return;
     if (Picking()) {

@@ -419,6 +419,54 @@ TEST_F(GraphicsWindowTest, NearerPolygonsHideFartherOnesAndLitFacesShade)
     EXPECT_EQ(At(235, 105), PackColor(Point3(0.35f, 0.35f, 0.35f))) << "a face turned away keeps the ambient part";
 }
 
+// A face that reaches behind a perspective camera fills its part in front of the near plane, whichever corner it
+// starts from. The faces lie on a floor 10 below a camera at the origin that looks along +y: the bottom row sees the
+// floor 25 ahead, 14 to either side; the faces' far edge, 200 ahead, is at row 134.5.
+TEST(GraphicsWindow, FacesReachingBehindTheCameraFillTheirPartInFront)
+{
+    Camera camera;
+    camera.position = Point3(0, 0, 0);
+    camera.target = Point3(0, 1, 0);
+    camera.up = Point3(0, 0, 1);
+    camera.width = 320;
+    camera.height = 240;
+    const Point3 farLeft(-30, 200, -10), farRight(30, 200, -10);
+    const Point3 backRight(30, -50, -10), backLeft(-30, -50, -10), back(0, -50, -10);
+    struct Probe {
+        int x, y;
+        bool filled;
+    };
+    const std::vector<Probe> acrossTheBottomRow = {{5, 236, true}, {160, 236, true}, {314, 236, true},
+                                                   {160, 130, false}};
+    // 9 each side of the middle at the bottom row: columns 56 to 264.
+    const std::vector<Probe> middleOfTheBottomRow = {{5, 236, false}, {100, 236, true}, {160, 236, true},
+                                                     {160, 130, false}};
+    const std::vector<Probe> nowhere = {{5, 236, false}, {160, 236, false}, {314, 236, false}, {160, 130, false}};
+    const struct {
+        const char* what;
+        std::vector<Point3> corners;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"two corners behind, from one in front", {farLeft, farRight, backRight, backLeft}, acrossTheBottomRow},
+        {"two corners behind, from one behind", {backRight, backLeft, farLeft, farRight}, acrossTheBottomRow},
+        {"one corner behind", {farLeft, farRight, back}, middleOfTheBottomRow},
+        {"one corner behind, first", {back, farLeft, farRight}, middleOfTheBottomRow},
+        {"every corner behind", {backLeft + Point3(0, 40, 0), backRight + Point3(0, 40, 0), backRight, backLeft},
+         nowhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostViewport viewport{camera};
+        viewport.Graphics().setColor(FILL_COLOR, kRed);
+        std::vector<Point3> corners = c.corners;
+        viewport.Graphics().polygonN(static_cast<int>(corners.size()), corners.data(), nullptr, nullptr, 1);
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(viewport.Image().Pixel(probe.x, probe.y) == PackColor(kRed), probe.filled)
+                << "pixel " << probe.x << "," << probe.y;
+        }
+    }
+}
+
 TEST_F(GraphicsWindowTest, PickPassSetsTheHitCodeAndDrawsNothing)
 {
     const struct {
