@@ -87,6 +87,14 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     EXPECT_EQ(At(209, 120), PackColor(kRed));
     EXPECT_NE(At(160, 125), PackColor(kRed));
 
+    // With a colour per point, each edge takes its first point's.
+    Point3 chain[3] = {Point3(-50, -30, 0), Point3(0, -30, 0), Point3(50, -30, 0)};
+    const Point3 yellow(1, 1, 0);
+    Point3 chainColours[3] = {kBlue, yellow, kRed};
+    gw.polyline(3, chain, chainColours, FALSE, nullptr);
+    EXPECT_EQ(At(140, 150), PackColor(kBlue));
+    EXPECT_EQ(At(180, 150), PackColor(yellow));
+
     gw.setColor(LINE_COLOR, kBlue);
     Point3 at(0, 50, 0);
     gw.marker(&at, HOLLOW_BOX_MRKR);
@@ -181,6 +189,9 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"from the right edge inward", Point3(320, 100, 0), Point3(315, 100, 0), 5, 315, 100},
         {"from the bottom right corner inward", Point3(320, 240, 0), Point3(315, 235, 0), 5, 315, 235},
         {"into the top left corner", Point3(5, 5, 0), Point3(0, 0, 0), 6, 0, 0},
+        // The last step of each rounds to just below 0, past the edge.
+        {"to the left edge", Point3(5.33333683f, 100, 0), Point3(0, 100, 0), 6, 0, 100},
+        {"to the top edge", Point3(100, 5.33333683f, 0), Point3(100, 0, 0), 6, 100, 0},
         {"from the top edge outward", Point3(100, 0, 0), Point3(100, -50, 0), 1, 100, 0},
         {"left of the image", Point3(-0.5f, 0, 0), Point3(-10, 240, 0), 0, 0, 0},
         {"right of the image", Point3(320.5f, 0, 0), Point3(400, 240, 0), 0, 0, 0},
@@ -203,12 +214,50 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         }
     }
 
-    // The cut part keeps the depths of its own stretch: this line lies behind the face at depth 500 all across the
-    // image (its depth reaches 500 at x = -160).
-    RasterImage image(320, 240);
-    image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
-    image.DrawLine(Point3(-640, 120, 0), Point3(320, 120, 1000), PackColor(kRed));
-    EXPECT_EQ(CountOf(image, kRed), 0);
+    // A line's depth runs from end to end, over its cut part too: over a face at depth 500, each shows where it is
+    // nearer.
+    const struct {
+        const char* what;
+        Point3 from, to;
+        long long shown;
+    } sloped[] = {
+        {"cut, at depth 500 at x = -160: behind all across", Point3(-640, 120, 0), Point3(320, 120, 1000), 0},
+        {"inside, at depth 500 at x = 155", Point3(10, 120, 0), Point3(300, 120, 1000), 146},
+    };
+    for (const auto& c : sloped) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(320, 240);
+        image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
+        image.DrawLine(c.from, c.to, PackColor(kRed));
+        EXPECT_EQ(CountOf(image, kRed), c.shown);
+    }
+}
+
+// A pixel of a line or marker shows over a nearer one within an allowance, so that edges show on their own faces,
+// and then keeps the nearer depth; past the allowance it is hidden.
+TEST(RasterImage, PixelsShowOverNearerOnesWithinTheLinesAllowance)
+{
+    // In float, 100 + 0.01 + 0.001 * 100.110115 is 100.110115: where the allowance over depth 100 ends.
+    const float kEndOfAllowanceOver100 = 100.110115f;
+    const Point3 kGreen(0, 1, 0);
+    const Point3 colours[] = {kRed, kGreen, kBlue};
+    const struct {
+        const char* what;
+        std::vector<float> depths;   // drawn in turn, in red, green, then blue
+        Point3 shown;
+    } cases[] = {
+        {"nearer over farther", {50, 10}, kGreen},
+        {"farther behind nearer", {10, 50}, kRed},
+        {"at the end of the allowance", {100, kEndOfAllowanceOver100}, kGreen},
+        {"just past the allowance", {100, std::nextafter(kEndOfAllowanceOver100, 200.0f)}, kRed},
+        {"within the allowance, the nearer depth stays", {100, kEndOfAllowanceOver100, 100.2f}, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(4, 4);
+        for (size_t k = 0; k < c.depths.size(); ++k) image.DrawPixel(1, 2, c.depths[k], PackColor(colours[k]));
+        EXPECT_EQ(image.Pixel(1, 2), PackColor(c.shown));
+    }
 }
 
 TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
