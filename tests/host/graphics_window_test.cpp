@@ -468,6 +468,27 @@ TEST_F(GraphicsWindowTest, NearerPolygonsHideFartherOnesAndLitFacesShade)
     EXPECT_EQ(At(235, 105), PackColor(Point3(0.35f, 0.35f, 0.35f))) << "a face turned away keeps the ambient part";
 }
 
+// A perspective camera sees what lies farther than 0.01 in front of it; an orthographic one sees behind it too.
+TEST(ViewProjection, PointsAreInViewBeyondThePerspectiveNearPlane)
+{
+    const Camera perspective;
+    const struct {
+        const char* what;
+        Camera camera;
+        float distance;   // in front of the camera
+        bool inView;
+    } cases[] = {
+        {"just nearer than the near plane", perspective, std::nextafter(0.01f, 0.0f), false},
+        {"on the near plane", perspective, 0.01f, false},
+        {"just beyond the near plane", perspective, std::nextafter(0.01f, 1.0f), true},
+        {"behind a perspective camera", perspective, -5, false},
+        {"behind an orthographic camera", Top(), -5, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ViewProjection(c.camera).Visible(Point3(0, 0, c.distance)), c.inView) << c.what;
+    }
+}
+
 // A face that reaches behind a perspective camera fills its part in front of the near plane, whichever corner it
 // starts from. The faces lie on a floor 10 below a camera at the origin that looks along +y: the bottom row sees the
 // floor 25 ahead, 14 to either side; the faces' far edge, 200 ahead, is at row 134.5.
