@@ -494,12 +494,11 @@ TEST(ViewProjection, PointsAreInViewBeyondThePerspectiveNearPlane)
 // floor 25 ahead, 14 to either side; the faces' far edge, 200 ahead, is at row 134.5.
 TEST(GraphicsWindow, FacesReachingBehindTheCameraFillTheirPartInFront)
 {
-    Camera camera;
+    Camera camera = Top();
     camera.position = Point3(0, 0, 0);
     camera.target = Point3(0, 1, 0);
     camera.up = Point3(0, 0, 1);
-    camera.width = 320;
-    camera.height = 240;
+    camera.orthoWidth = 0;   // in perspective
     const Point3 farLeft(-30, 200, -10), farRight(30, 200, -10);
     const Point3 backRight(30, -50, -10), backLeft(-30, -50, -10), back(0, -50, -10);
     struct Probe {
