@@ -95,8 +95,7 @@ void HostGraphicsWindow::Project(int ct, const Point3* xyz)
     cameraPoints_.resize(count);
     windowPoints_.resize(count);
     for (size_t i = 0; i < count; ++i) cameraPoints_[i] = ToCamera(xyz[i]);
-    // Every point, in view or not, so that the loop runs without branches; a point out of view has a window point
-    // that nothing reads.
+    // Every point, in view or not: a loop without branches runs on vectors.
     for (size_t i = 0; i < count; ++i) windowPoints_[i] = projection_.ToWindow(cameraPoints_[i]);
 }
 

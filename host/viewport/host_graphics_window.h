@@ -68,8 +68,8 @@ public:
 private:
     bool Picking() const { return (limits_ & GW_PICK) && hasRegion_; }
     Point3 ToCamera(const Point3& model) const { return projection_.ToCamera(model * transform_); }
-    // Each of ct model points once, though two edges meet at it: into cameraPoints_, and those in view into
-    // windowPoints_.
+    // Each of ct model points once, though two edges meet at it: its camera point into cameraPoints_ and its window
+    // point into windowPoints_, which only a point in view has a use for.
     void Project(int ct, const Point3* xyz);
     // Colours as PackColor gives them.
     void Segment(Point3 a, Point3 b, uint32_t packedColor);

@@ -197,6 +197,7 @@ void RasterImage::Clear(const Point3& color)
 
 inline void RasterImage::Plot(size_t at, float depth, uint32_t packedColor)
 {
+    // A hidden pixel returns at once: along a line, whether its pixels show seldom changes from one to the next.
     if (depth != kOverlayDepth) {
         const float current = depth_[at];
         if (depth > current + kLineDepthBias + kRelativeLineDepthBias * depth) return;

@@ -34,8 +34,8 @@ public:
 
     // Window point (0, 0) is the top left corner, (width, height) the bottom right; y grows downwards.
     Ray RayThrough(float sx, float sy) const;
-    // Inline, as the three below: a redraw maps every point it draws.
-    // cameraFromWorld: x to the right, y up, z the distance in front of the camera.
+    // cameraFromWorld: x to the right, y up, z the distance in front of the camera. Inline, as the next two: a
+    // redraw maps every point it draws through them.
     Point3 ToCamera(const Point3& world) const
     {
         const Point3 d = world - camera_.position;
