@@ -62,7 +62,7 @@ void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es, c
 {
     const int edges = closed ? ct : ct - 1;
     for (int i = 0; i < edges; ++i) {
-        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? rgb[i] : lineColor_);
+        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? PackColor(rgb[i]) : lineColor_);
     }
 }
 
@@ -85,16 +85,21 @@ void HostGraphicsWindow::setColor(ColorType t, float r, float g, float b)
         call->colorType = t;
         call->color = color;
     }
-    if (t == LINE_COLOR) lineColor_ = color;
+    if (t == LINE_COLOR) lineColor_ = PackColor(color);
     if (t == FILL_COLOR) fillColor_ = color;
 }
 
-Point3 HostGraphicsWindow::ToCamera(const Point3& model) const
+void HostGraphicsWindow::Project(int ct, const Point3* xyz)
 {
-    return projection_.ToCamera(model * transform_);
+    const size_t count = static_cast<size_t>(std::max(ct, 0));
+    cameraPoints_.resize(count);
+    windowPoints_.resize(count);
+    for (size_t i = 0; i < count; ++i) cameraPoints_[i] = ToCamera(xyz[i]);
+    // Every point, in view or not: a loop without branches runs on vectors.
+    for (size_t i = 0; i < count; ++i) windowPoints_[i] = projection_.ToWindow(cameraPoints_[i]);
 }
 
-void HostGraphicsWindow::Segment(Point3 a, Point3 b, const Point3& color)
+void HostGraphicsWindow::Segment(Point3 a, Point3 b, uint32_t packedColor)
 {
     if (!projection_.ClipSegment(a, b)) return;
     const Point3 wa = projection_.ToWindow(a);
@@ -102,20 +107,20 @@ void HostGraphicsWindow::Segment(Point3 a, Point3 b, const Point3& color)
     if (Picking()) {
         if (SegmentMeetsRegion(region_, wa, wb)) hitCode_ = TRUE;
     } else if (image_ && !(limits_ & GW_PICK)) {
-        image_->DrawLine(wa, wb, color);
+        image_->DrawLine(wa, wb, packedColor);
     }
 }
 
-void HostGraphicsWindow::WindowSegment(const Point3& a, const Point3& b, const Point3& color)
+void HostGraphicsWindow::WindowSegment(const Point3& a, const Point3& b, uint32_t packedColor)
 {
     if (Picking()) {
         if (SegmentMeetsRegion(region_, a, b)) hitCode_ = TRUE;
     } else if (image_ && !(limits_ & GW_PICK)) {
-        image_->DrawLine(a, b, color);
+        image_->DrawLine(a, b, packedColor);
     }
 }
 
-void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Point3& color)
+void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, uint32_t packedColor)
 {
     if (Picking()) {
         if (DiscMeetsRegion(region_, window, static_cast<float>(MarkerRadius(type)))) hitCode_ = TRUE;
@@ -124,8 +129,9 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, const Poi
     int x = 0;
     int y = 0;
     if (!image_ || (limits_ & GW_PICK) || !image_->PixelNear(window, MarkerRadius(type), x, y)) return;
-    const uint32_t packed = PackColor(color);
-    for (const PixelOffset& offset : MarkerPixels(type)) image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, packed);
+    for (const PixelOffset& offset : MarkerPixels(type)) {
+        image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, packedColor);
+    }
 }
 
 void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, int* es)
@@ -133,21 +139,15 @@ void HostGraphicsWindow::polyline(int ct, Point3* xyz, Point3* rgb, int closed, 
     if (GraphicsCall* call = RecordPolyline(GraphicsCall::Kind::Polyline, rgb, closed, es)) {
         call->points.assign(xyz, xyz + std::max(ct, 0));
     }
-    // Each point once, though two edges meet at it; an edge with both ends in view needs no cut.
-    const size_t count = static_cast<size_t>(std::max(ct, 0));
-    cameraPoints_.resize(count);
-    windowPoints_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        cameraPoints_[i] = ToCamera(xyz[i]);
-        if (projection_.Visible(cameraPoints_[i])) windowPoints_[i] = projection_.ToWindow(cameraPoints_[i]);
-    }
-    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
+    // An edge with both ends in view needs no cut.
+    Project(ct, xyz);
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, uint32_t packedColor) {
         const size_t from = static_cast<size_t>(i);
         const size_t to = static_cast<size_t>(j);
         if (projection_.Visible(cameraPoints_[from]) && projection_.Visible(cameraPoints_[to])) {
-            WindowSegment(windowPoints_[from], windowPoints_[to], color);
+            WindowSegment(windowPoints_[from], windowPoints_[to], packedColor);
         } else {
-            Segment(cameraPoints_[from], cameraPoints_[to], color);
+            Segment(cameraPoints_[from], cameraPoints_[to], packedColor);
         }
     });
 }
@@ -172,16 +172,24 @@ void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw,
     }
     if (ct < 3) return;
 
-    std::vector<Point3>& window = windowPoints_;
+    Project(ct, xyz);
+    std::vector<Point3>& window = outline_;
     window.clear();
     for (int i = 0; i < ct; ++i) {
-        Point3 a = ToCamera(xyz[i]);
-        Point3 b = ToCamera(xyz[(i + 1) % ct]);
-        // Keep the visible part of each edge: the polygon cut by the near plane.
-        const bool aVisible = projection_.Visible(a);
-        if (!projection_.ClipSegment(a, b)) continue;
-        if (aVisible) window.push_back(projection_.ToWindow(a));
-        window.push_back(projection_.ToWindow(b));
+        const size_t from = static_cast<size_t>(i);
+        const size_t to = static_cast<size_t>((i + 1) % ct);
+        // Keep the visible part of each edge, from its start to its end, with the point where it leaves or enters
+        // the view: the polygon cut by the near plane.
+        const bool fromVisible = projection_.Visible(cameraPoints_[from]);
+        const bool toVisible = projection_.Visible(cameraPoints_[to]);
+        if (fromVisible) window.push_back(windowPoints_[from]);
+        if (fromVisible != toVisible) {
+            Point3 a = cameraPoints_[from];
+            Point3 b = cameraPoints_[to];
+            projection_.ClipSegment(a, b);
+            window.push_back(projection_.ToWindow(fromVisible ? b : a));
+        }
+        if (toVisible) window.push_back(windowPoints_[to]);
     }
     if (window.size() < 3) return;
     if (Picking()) {
@@ -190,7 +198,8 @@ void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw,
     }
     if (!image_ || (limits_ & GW_PICK)) return;
     if (limits_ & GW_WIREFRAME) {
-        for (size_t i = 0; i < window.size(); ++i) image_->DrawLine(window[i], window[(i + 1) % window.size()], fillColor_);
+        const uint32_t packed = PackColor(fillColor_);
+        for (size_t i = 0; i < window.size(); ++i) image_->DrawLine(window[i], window[(i + 1) % window.size()], packed);
         return;
     }
     float shade = 1.0f;
@@ -219,8 +228,8 @@ void HostGraphicsWindow::wPolyline(int ct, IPoint3* xyz, Point3* rgb, int closed
     if (GraphicsCall* call = RecordPolyline(GraphicsCall::Kind::WPolyline, rgb, closed, es)) {
         call->windowPoints.assign(xyz, xyz + std::max(ct, 0));
     }
-    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, const Point3& color) {
-        WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[j]), color);
+    ForEachEdge(ct, rgb, closed, es, [&](int i, int j, uint32_t packedColor) {
+        WindowSegment(WindowPoint(xyz[i]), WindowPoint(xyz[j]), packedColor);
     });
 }
 

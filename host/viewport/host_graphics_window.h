@@ -67,14 +67,18 @@ public:
 
 private:
     bool Picking() const { return (limits_ & GW_PICK) && hasRegion_; }
-    Point3 ToCamera(const Point3& model) const;
-    void Segment(Point3 a, Point3 b, const Point3& color);
-    void WindowSegment(const Point3& a, const Point3& b, const Point3& color);
-    void Marker(const Point3& window, MarkerType type, const Point3& color);
+    Point3 ToCamera(const Point3& model) const { return projection_.ToCamera(model * transform_); }
+    // Each of ct model points once, though two edges meet at it: its camera point into cameraPoints_ and its window
+    // point into windowPoints_, which only a point in view has a use for.
+    void Project(int ct, const Point3* xyz);
+    // Colours as PackColor gives them.
+    void Segment(Point3 a, Point3 b, uint32_t packedColor);
+    void WindowSegment(const Point3& a, const Point3& b, uint32_t packedColor);
+    void Marker(const Point3& window, MarkerType type, uint32_t packedColor);
     // The new call's record, or null while not recording.
     GraphicsCall* Record(GraphicsCall::Kind kind);
     GraphicsCall* RecordPolyline(GraphicsCall::Kind kind, Point3* rgb, int closed, int* es);
-    // Every visible edge of a polyline of ct points: its two point indices and its colour.
+    // Every visible edge of a polyline of ct points: its two point indices and its packed colour.
     template <class Draw>
     void ForEachEdge(int ct, Point3* rgb, int closed, int* es, const Draw& draw) const;
 
@@ -83,16 +87,19 @@ private:
     HWND window_;
     DWORD limits_ = kDefaultRenderLimits;
     Matrix3 transform_ = Matrix3(1);
-    Point3 lineColor_{1.0f, 1.0f, 1.0f};
+    // Packed once when set: every line and marker drawn in it uses it.
+    uint32_t lineColor_ = PackColor(Point3(1.0f, 1.0f, 1.0f));
     Point3 fillColor_{0.5f, 0.5f, 0.5f};
     HitRegion region_;
     bool hasRegion_ = false;
     BOOL hitCode_ = FALSE;
     bool recording_ = true;
     std::vector<GraphicsCall> calls_;
-    // Kept from call to call, so that drawing allocates nothing: a polyline's points, a polygon's window points.
+    // Kept from call to call, so that drawing allocates nothing: the points of a polyline or polygon, and the
+    // outline of a polygon's part in view.
     std::vector<Point3> cameraPoints_;
     std::vector<Point3> windowPoints_;
+    std::vector<Point3> outline_;
 };
 
 } // namespace verdigo::host

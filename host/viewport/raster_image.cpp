@@ -57,6 +57,15 @@ void PixelSpan(float low, float high, int size, int& first, int& last)
     last = static_cast<int>(std::ceil(std::min(std::max(high, -1.0f), static_cast<float>(size - 1))));
 }
 
+// Whether a window point lies inside the image by more than the rounding of a line's steps and of its cut points
+// can move them.
+bool WellInside(const Point3& p, int width, int height)
+{
+    const float margin = kStepRounding * static_cast<float>(width + height);
+    return p.x >= margin && p.x <= static_cast<float>(width) - margin && p.y >= margin &&
+           p.y <= static_cast<float>(height) - margin;
+}
+
 // Cuts the segment from a to b to its part inside [0, width] x [0, height]; false when no part lies inside. The cut
 // points come from the line's equation in double, not from a parameter along the segment: between two far ends a
 // parameter cannot tell one pixel from the next. The depth follows the segment.
@@ -75,6 +84,18 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
     const double dv = alongX ? dy : dx;
     const double sizeU = alongX ? width : height;
     const double sizeV = alongX ? height : width;
+    const float startDepth = a.z;
+    const float depthChange = b.z - a.z;
+    const auto depthAt = [&](double along) { return static_cast<float>(startDepth + along * depthChange); };
+    // The share of the way along at the segment's start, signed as the way.
+    const double atStart = std::copysign(0.0, du);
+    // Ends well inside are their own cut points: with the margin, the rounding of the equation's terms stays far
+    // below a float's, and it would give them back. Their depths come out as at any cut.
+    if (WellInside(a, width, height) && WellInside(b, width, height)) {
+        a.z = depthAt(atStart);
+        b.z = depthAt(1.0);
+        return true;
+    }
     const double c = dv * fromU - du * fromV;
     double low = std::max(std::min(fromU, toU), 0.0);
     double high = std::min(std::max(fromU, toU), sizeU);
@@ -91,8 +112,6 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
         return false;
     }
     if (low > high) return false;
-    const float startDepth = a.z;
-    const float depthChange = b.z - a.z;
     // At an end of the segment the equation gives back the end's own minor coordinate unless rounding moved it,
     // and the share of the way along is 0 or 1 exactly: only a cut point needs the divisions.
     const auto minorAt = [&](double u, double endV) {
@@ -104,8 +123,7 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
                         : u == fromU ? minorAt(u, fromV)
                         : u == toU   ? minorAt(u, toV)
                                      : static_cast<float>((dv * u - c) / du);
-        const double along = u == fromU ? std::copysign(0.0, du) : u == toU ? 1.0 : (u - fromU) / du;
-        const float depth = static_cast<float>(startDepth + along * depthChange);
+        const float depth = depthAt(u == fromU ? atStart : u == toU ? 1.0 : (u - fromU) / du);
         return alongX ? Point3(static_cast<float>(u), v, depth) : Point3(v, static_cast<float>(u), depth);
     };
     a = pointAt(du > 0.0 ? low : high);
@@ -149,9 +167,7 @@ struct LineSteps {
     // their rounding, which is far below kStepRounding of the image's size.
     bool StaysInside(const Point3& to, int width, int height) const
     {
-        const float margin = kStepRounding * static_cast<float>(width + height);
-        return std::min(from.x, to.x) >= margin && std::max(from.x, to.x) <= static_cast<float>(width) - margin &&
-               std::min(from.y, to.y) >= margin && std::max(from.y, to.y) <= static_cast<float>(height) - margin;
+        return WellInside(from, width, height) && WellInside(to, width, height);
     }
 
     Point3 from;
@@ -168,7 +184,7 @@ uint32_t PackColor(const Point3& color)
 
 RasterImage::RasterImage(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height),
-      depth_(static_cast<size_t>(width) * height)
+      depth_(static_cast<size_t>(width) * height), rowSpans_(static_cast<size_t>(height))
 {
     Clear(Point3(0.0f, 0.0f, 0.0f));
 }
@@ -181,12 +197,13 @@ void RasterImage::Clear(const Point3& color)
 
 inline void RasterImage::Plot(size_t at, float depth, uint32_t packedColor)
 {
-    // Without branches: whether a line's pixel shows changes from one pixel to the next.
-    const float current = depth_[at];
-    const bool overlay = depth == kOverlayDepth;
-    const bool hidden = !overlay && depth > current + kLineDepthBias + kRelativeLineDepthBias * depth;
-    depth_[at] = overlay || hidden ? current : std::min(current, depth);
-    pixels_[at] = hidden ? pixels_[at] : packedColor;
+    // A hidden pixel returns at once: along a line, whether its pixels show seldom changes from one to the next.
+    if (depth != kOverlayDepth) {
+        const float current = depth_[at];
+        if (depth > current + kLineDepthBias + kRelativeLineDepthBias * depth) return;
+        depth_[at] = std::min(current, depth);
+    }
+    pixels_[at] = packedColor;
 }
 
 void RasterImage::DrawPixel(int x, int y, float depth, uint32_t packedColor)
@@ -195,7 +212,7 @@ void RasterImage::DrawPixel(int x, int y, float depth, uint32_t packedColor)
     Plot(static_cast<size_t>(y) * width_ + x, depth, packedColor);
 }
 
-void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& color)
+void RasterImage::DrawLine(const Point3& from, const Point3& to, uint32_t packedColor)
 {
     // A point that is not finite has no place on the line; a far one is cut away before any conversion to int.
     if (!FiniteInWindow(from) || !FiniteInWindow(to)) return;
@@ -211,7 +228,6 @@ void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& c
         while (first <= last && !Inside(line.Column(first), line.Row(first))) ++first;
         while (last > first && !Inside(line.Column(last), line.Row(last))) --last;
     }
-    const uint32_t packed = PackColor(color);
     const bool overlay = from.z == kOverlayDepth;
     for (int i = first; i <= last; i += kLineBatch) {
         int columns[kLineBatch];
@@ -220,7 +236,7 @@ void RasterImage::DrawLine(const Point3& from, const Point3& to, const Point3& c
         line.Batch(i, columns, rows, depths);
         const int n = std::min(kLineBatch, last - i + 1);
         for (int k = 0; k < n; ++k) {
-            Plot(static_cast<size_t>(rows[k]) * width_ + columns[k], overlay ? kOverlayDepth : depths[k], packed);
+            Plot(static_cast<size_t>(rows[k]) * width_ + columns[k], overlay ? kOverlayDepth : depths[k], packedColor);
         }
     }
 }
@@ -241,39 +257,44 @@ bool RasterImage::PixelNear(const Point3& at, int margin, int& x, int& y) const
 void RasterImage::FillPolygon(const std::vector<Point3>& corners, const Point3& color)
 {
     const uint32_t packed = PackColor(color);
-    for (size_t k = 1; k + 1 < corners.size(); ++k) {
-        const Point3& a = corners[0];
-        const Point3& b = corners[k];
-        const Point3& c = corners[k + 1];
-        if (!FiniteInWindow(a) || !FiniteInWindow(b) || !FiniteInWindow(c)) continue;
-        const double area = EdgeFunction(a, b, c.x, c.y);
-        if (std::fabs(area) < 1e-6) continue;
-        int x0, x1, y0, y1;
-        PixelSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width_, x0, x1);
-        PixelSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height_, y0, y1);
-        const TriangleRows rows(a, b, c, area);
-        rows.NarrowRows(y0, y1);
-        const double nearest = NearestDepth(a, b, c);
-        for (int y = y0; y <= y1; ++y) {
-            int first = x0;
-            int last = x1;
-            rows.Narrow(y, first, last);
-            const float py = static_cast<float>(y) + 0.5f;
-            float* depthRow = &depth_[static_cast<size_t>(y) * width_];
-            uint32_t* pixelRow = &pixels_[static_cast<size_t>(y) * width_];
-            for (int x = first; x <= last; ++x) {
-                // Hidden whether the triangle covers it or not.
-                if (depthRow[x] <= nearest) continue;
-                const float px = static_cast<float>(x) + 0.5f;
-                const double wa = EdgeFunction(b, c, px, py) / area;
-                const double wb = EdgeFunction(c, a, px, py) / area;
-                const double wc = 1.0 - wa - wb;
-                if (!(wa >= 0.0 && wb >= 0.0 && wc >= 0.0)) continue;
-                const float depth = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
-                if (depth >= depthRow[x]) continue;
-                depthRow[x] = depth;
-                pixelRow[x] = packed;
-            }
+    for (size_t k = 1; k + 1 < corners.size(); ++k) FillTriangle(corners[0], corners[k], corners[k + 1], packed);
+}
+
+void RasterImage::FillTriangle(const Point3& a, const Point3& b, const Point3& c, uint32_t packedColor)
+{
+    if (!FiniteInWindow(a) || !FiniteInWindow(b) || !FiniteInWindow(c)) return;
+    const double area = EdgeFunction(a, b, c.x, c.y);
+    if (std::fabs(area) < 1e-6) return;
+    int x0, x1, y0, y1;
+    PixelSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width_, x0, x1);
+    PixelSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), height_, y0, y1);
+    const TriangleRows rows(a, b, c, area);
+    rows.NarrowRows(y0, y1);
+    // Every row's columns first, then their pixels: so the narrowing of a row need not wait for the pixels of the
+    // row before it.
+    for (int y = y0; y <= y1; ++y) {
+        ColumnSpan& span = rowSpans_[static_cast<size_t>(y)];
+        span = ColumnSpan{x0, x1};
+        rows.Narrow(y, span.first, span.last);
+    }
+    const double nearest = NearestDepth(a, b, c);
+    for (int y = y0; y <= y1; ++y) {
+        const ColumnSpan& span = rowSpans_[static_cast<size_t>(y)];
+        const float py = static_cast<float>(y) + 0.5f;
+        float* depthRow = &depth_[static_cast<size_t>(y) * width_];
+        uint32_t* pixelRow = &pixels_[static_cast<size_t>(y) * width_];
+        for (int x = span.first; x <= span.last; ++x) {
+            // Hidden whether the triangle covers it or not.
+            if (depthRow[x] <= nearest) continue;
+            const float px = static_cast<float>(x) + 0.5f;
+            const double wa = EdgeFunction(b, c, px, py) / area;
+            const double wb = EdgeFunction(c, a, px, py) / area;
+            const double wc = 1.0 - wa - wb;
+            if (!(wa >= 0.0 && wb >= 0.0 && wc >= 0.0)) continue;
+            const float depth = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
+            if (depth >= depthRow[x]) continue;
+            depthRow[x] = depth;
+            pixelRow[x] = packedColor;
         }
     }
 }

@@ -16,10 +16,10 @@ public:
     RasterImage(int width, int height);
 
     void Clear(const Point3& color);
+    // `packedColor` as PackColor gives it: a caller drawing many lines or pixels in one colour packs it once.
     // Window points: x, y in pixels, z the depth. A line with an end that is not finite draws nothing; of a line
     // that reaches far out, the part inside the image is drawn.
-    void DrawLine(const Point3& from, const Point3& to, const Point3& color);
-    // `packedColor` as PackColor gives it: a caller drawing many pixels in one colour packs it once.
+    void DrawLine(const Point3& from, const Point3& to, uint32_t packedColor);
     void DrawPixel(int x, int y, float depth, uint32_t packedColor);
     // The pixel under a window point within `margin` pixels of the image; false for a point farther out or not
     // finite, of which nothing drawn `margin` pixels around it could show.
@@ -37,11 +37,19 @@ private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Draws at the pixel `at` (row by row from the top) with a depth, or over everything at kOverlayDepth.
     void Plot(size_t at, float depth, uint32_t packedColor);
+    void FillTriangle(const Point3& a, const Point3& b, const Point3& c, uint32_t packedColor);
+
+    // The columns of a row that a triangle may cover, from first to last.
+    struct ColumnSpan {
+        int first, last;
+    };
 
     int width_;
     int height_;
     std::vector<uint32_t> pixels_;
     std::vector<float> depth_;
+    // One per row, kept from triangle to triangle.
+    std::vector<ColumnSpan> rowSpans_;
 };
 
 uint32_t PackColor(const Point3& color);

@@ -25,18 +25,33 @@ struct Camera {
     int height = 480;
 };
 
+// Nearer than this to a perspective camera nothing is drawn.
+const float kNearPlane = 0.01f;
+
 class ViewProjection {
 public:
     explicit ViewProjection(const Camera& camera);
 
     // Window point (0, 0) is the top left corner, (width, height) the bottom right; y grows downwards.
     Ray RayThrough(float sx, float sy) const;
-    // cameraFromWorld: x to the right, y up, z the distance in front of the camera.
-    Point3 ToCamera(const Point3& world) const;
+    // cameraFromWorld: x to the right, y up, z the distance in front of the camera. Inline, as the next two: a
+    // redraw maps every point it draws through them.
+    Point3 ToCamera(const Point3& world) const
+    {
+        const Point3 d = world - camera_.position;
+        return Point3(d % right_, d % up_, d % forward_);
+    }
     // Whether a camera-space point can be projected (in front of the near plane of a perspective camera).
-    bool Visible(const Point3& cameraPoint) const;
+    bool Visible(const Point3& cameraPoint) const { return orthographic_ || cameraPoint.z > kNearPlane; }
     // The window point of a visible camera-space point: x, y in pixels, z its depth.
-    Point3 ToWindow(const Point3& cameraPoint) const;
+    Point3 ToWindow(const Point3& c) const
+    {
+        const float scale = orthographic_ ? 1.0f : 1.0f / c.z;
+        const float across = c.x * scale / halfWidth_;
+        const float upwards = c.y * scale / halfHeight_;
+        return Point3((across + 1.0f) * 0.5f * static_cast<float>(camera_.width),
+                      (1.0f - upwards) * 0.5f * static_cast<float>(camera_.height), c.z);
+    }
     // Cuts the segment to its visible part; false when none of it is visible.
     bool ClipSegment(Point3& a, Point3& b) const;
     // The unit direction from the camera into the scene.
@@ -47,8 +62,10 @@ public:
 private:
     Camera camera_;
     Point3 forward_, right_, up_;
+    bool orthographic_;
     float aspect_;
     float halfHeight_; // tangent of half the field of view (perspective) or half the seen height (orthographic)
+    float halfWidth_;  // halfHeight_ * aspect_
 };
 
 } // namespace verdigo::host

@@ -87,6 +87,14 @@ TEST_F(GraphicsWindowTest, LinesAndMarkersDrawInTheLineColour)
     EXPECT_EQ(At(209, 120), PackColor(kRed));
     EXPECT_NE(At(160, 125), PackColor(kRed));
 
+    // With a colour per point, each edge takes its first point's.
+    Point3 chain[3] = {Point3(-50, -30, 0), Point3(0, -30, 0), Point3(50, -30, 0)};
+    const Point3 yellow(1, 1, 0);
+    Point3 chainColours[3] = {kBlue, yellow, kRed};
+    gw.polyline(3, chain, chainColours, FALSE, nullptr);
+    EXPECT_EQ(At(140, 150), PackColor(kBlue));
+    EXPECT_EQ(At(180, 150), PackColor(yellow));
+
     gw.setColor(LINE_COLOR, kBlue);
     Point3 at(0, 50, 0);
     gw.marker(&at, HOLLOW_BOX_MRKR);
@@ -127,11 +135,11 @@ TEST(RasterImage, OverlaysDrawOverEverythingAndLeaveTheDepths)
     const Point3 kGreen(0, 1, 0);
     RasterImage image(40, 10);
     image.FillPolygon({Point3(0, 0, 50), Point3(40, 0, 50), Point3(40, 10, 50), Point3(0, 10, 50)}, kBlue);
-    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), kRed);
+    image.DrawLine(Point3(0, 5, kOverlayDepth), Point3(39, 5, kOverlayDepth), PackColor(kRed));
     EXPECT_EQ(CountOf(image, kRed), 40);
-    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), kGreen);
+    image.DrawLine(Point3(0, 5, 60), Point3(19, 5, 60), PackColor(kGreen));
     EXPECT_EQ(CountOf(image, kGreen), 0) << "behind the face";
-    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), kGreen);
+    image.DrawLine(Point3(20, 5, 40), Point3(39, 5, 40), PackColor(kGreen));
     EXPECT_EQ(CountOf(image, kGreen), 20) << "before the face";
 }
 
@@ -181,6 +189,9 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"from the right edge inward", Point3(320, 100, 0), Point3(315, 100, 0), 5, 315, 100},
         {"from the bottom right corner inward", Point3(320, 240, 0), Point3(315, 235, 0), 5, 315, 235},
         {"into the top left corner", Point3(5, 5, 0), Point3(0, 0, 0), 6, 0, 0},
+        // The last step of each rounds to just below 0, past the edge.
+        {"to the left edge", Point3(5.33333683f, 100, 0), Point3(0, 100, 0), 6, 0, 100},
+        {"to the top edge", Point3(100, 5.33333683f, 0), Point3(100, 0, 0), 6, 100, 0},
         {"from the top edge outward", Point3(100, 0, 0), Point3(100, -50, 0), 1, 100, 0},
         {"left of the image", Point3(-0.5f, 0, 0), Point3(-10, 240, 0), 0, 0, 0},
         {"right of the image", Point3(320.5f, 0, 0), Point3(400, 240, 0), 0, 0, 0},
@@ -196,19 +207,57 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RasterImage image(320, 240);
-        image.DrawLine(c.from, c.to, kRed);
+        image.DrawLine(c.from, c.to, PackColor(kRed));
         EXPECT_EQ(CountOf(image, kRed), c.pixels);
         if (c.pixels) {
             EXPECT_EQ(image.Pixel(c.x, c.y), PackColor(kRed));
         }
     }
 
-    // The cut part keeps the depths of its own stretch: this line lies behind the face at depth 500 all across the
-    // image (its depth reaches 500 at x = -160).
-    RasterImage image(320, 240);
-    image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
-    image.DrawLine(Point3(-640, 120, 0), Point3(320, 120, 1000), kRed);
-    EXPECT_EQ(CountOf(image, kRed), 0);
+    // A line's depth runs from end to end, over its cut part too: over a face at depth 500, each shows where it is
+    // nearer.
+    const struct {
+        const char* what;
+        Point3 from, to;
+        long long shown;
+    } sloped[] = {
+        {"cut, at depth 500 at x = -160: behind all across", Point3(-640, 120, 0), Point3(320, 120, 1000), 0},
+        {"inside, at depth 500 at x = 155", Point3(10, 120, 0), Point3(300, 120, 1000), 146},
+    };
+    for (const auto& c : sloped) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(320, 240);
+        image.FillPolygon({Point3(0, 0, 500), Point3(320, 0, 500), Point3(320, 240, 500), Point3(0, 240, 500)}, kBlue);
+        image.DrawLine(c.from, c.to, PackColor(kRed));
+        EXPECT_EQ(CountOf(image, kRed), c.shown);
+    }
+}
+
+// A pixel of a line or marker shows over a nearer one within an allowance, so that edges show on their own faces,
+// and then keeps the nearer depth; past the allowance it is hidden.
+TEST(RasterImage, PixelsShowOverNearerOnesWithinTheLinesAllowance)
+{
+    // In float, 100 + 0.01 + 0.001 * 100.110115 is 100.110115: where the allowance over depth 100 ends.
+    const float kEndOfAllowanceOver100 = 100.110115f;
+    const Point3 kGreen(0, 1, 0);
+    const Point3 colours[] = {kRed, kGreen, kBlue};
+    const struct {
+        const char* what;
+        std::vector<float> depths;   // drawn in turn, in red, green, then blue
+        Point3 shown;
+    } cases[] = {
+        {"nearer over farther", {50, 10}, kGreen},
+        {"farther behind nearer", {10, 50}, kRed},
+        {"at the end of the allowance", {100, kEndOfAllowanceOver100}, kGreen},
+        {"just past the allowance", {100, std::nextafter(kEndOfAllowanceOver100, 200.0f)}, kRed},
+        {"within the allowance, the nearer depth stays", {100, kEndOfAllowanceOver100, 100.2f}, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterImage image(4, 4);
+        for (size_t k = 0; k < c.depths.size(); ++k) image.DrawPixel(1, 2, c.depths[k], PackColor(colours[k]));
+        EXPECT_EQ(image.Pixel(1, 2), PackColor(c.shown));
+    }
 }
 
 TEST(RasterImage, PolygonsWithFarOrUndefinedCornersFillOnlyWhatShows)
@@ -417,6 +466,74 @@ TEST_F(GraphicsWindowTest, NearerPolygonsHideFartherOnesAndLitFacesShade)
     for (Point3& p : edgeOn) p = p * 30.0f + Point3(60, 0, 20);
     gw.polygonN(4, edgeOn, sideways, nullptr, 1);
     EXPECT_EQ(At(235, 105), PackColor(Point3(0.35f, 0.35f, 0.35f))) << "a face turned away keeps the ambient part";
+}
+
+// A perspective camera sees what lies farther than 0.01 in front of it; an orthographic one sees behind it too.
+TEST(ViewProjection, PointsAreInViewBeyondThePerspectiveNearPlane)
+{
+    const Camera perspective;
+    const struct {
+        const char* what;
+        Camera camera;
+        float distance;   // in front of the camera
+        bool inView;
+    } cases[] = {
+        {"just nearer than the near plane", perspective, std::nextafter(0.01f, 0.0f), false},
+        {"on the near plane", perspective, 0.01f, false},
+        {"just beyond the near plane", perspective, std::nextafter(0.01f, 1.0f), true},
+        {"behind a perspective camera", perspective, -5, false},
+        {"behind an orthographic camera", Top(), -5, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ViewProjection(c.camera).Visible(Point3(0, 0, c.distance)), c.inView) << c.what;
+    }
+}
+
+// A face that reaches behind a perspective camera fills its part in front of the near plane, whichever corner it
+// starts from. The faces lie on a floor 10 below a camera at the origin that looks along +y: the bottom row sees the
+// floor 25 ahead, 14 to either side; the faces' far edge, 200 ahead, is at row 134.5.
+TEST(GraphicsWindow, FacesReachingBehindTheCameraFillTheirPartInFront)
+{
+    Camera camera = Top();
+    camera.position = Point3(0, 0, 0);
+    camera.target = Point3(0, 1, 0);
+    camera.up = Point3(0, 0, 1);
+    camera.orthoWidth = 0;   // in perspective
+    const Point3 farLeft(-30, 200, -10), farRight(30, 200, -10);
+    const Point3 backRight(30, -50, -10), backLeft(-30, -50, -10), back(0, -50, -10);
+    struct Probe {
+        int x, y;
+        bool filled;
+    };
+    const std::vector<Probe> acrossTheBottomRow = {{5, 236, true}, {160, 236, true}, {314, 236, true},
+                                                   {160, 130, false}};
+    // 9 each side of the middle at the bottom row: columns 56 to 264.
+    const std::vector<Probe> middleOfTheBottomRow = {{5, 236, false}, {100, 236, true}, {160, 236, true},
+                                                     {160, 130, false}};
+    const std::vector<Probe> nowhere = {{5, 236, false}, {160, 236, false}, {314, 236, false}, {160, 130, false}};
+    const struct {
+        const char* what;
+        std::vector<Point3> corners;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"two corners behind, from one in front", {farLeft, farRight, backRight, backLeft}, acrossTheBottomRow},
+        {"two corners behind, from one behind", {backRight, backLeft, farLeft, farRight}, acrossTheBottomRow},
+        {"one corner behind", {farLeft, farRight, back}, middleOfTheBottomRow},
+        {"one corner behind, first", {back, farLeft, farRight}, middleOfTheBottomRow},
+        {"every corner behind", {backLeft + Point3(0, 40, 0), backRight + Point3(0, 40, 0), backRight, backLeft},
+         nowhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostViewport viewport{camera};
+        viewport.Graphics().setColor(FILL_COLOR, kRed);
+        std::vector<Point3> corners = c.corners;
+        viewport.Graphics().polygonN(static_cast<int>(corners.size()), corners.data(), nullptr, nullptr, 1);
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(viewport.Image().Pixel(probe.x, probe.y) == PackColor(kRed), probe.filled)
+                << "pixel " << probe.x << "," << probe.y;
+        }
+    }
 }
 
 TEST_F(GraphicsWindowTest, PickPassSetsTheHitCodeAndDrawsNothing)

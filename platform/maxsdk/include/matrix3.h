@@ -66,10 +66,10 @@ public:
     bool operator==(const Matrix3& b) const;
     bool operator!=(const Matrix3& b) const { return !(*this == b); }
 
-    // p * M: rotation, scale and translation.
-    Point3 PointTransform(const Point3& p) const;
+    // p * M: rotation, scale and translation. Inline: a viewport redraw transforms every point it draws.
+    Point3 PointTransform(const Point3& p) const { return VectorTransform(p) + m[3]; }
     // p * M without the translation, for directions.
-    Point3 VectorTransform(const Point3& v) const;
+    Point3 VectorTransform(const Point3& v) const { return m[0] * v.x + m[1] * v.y + m[2] * v.z; }
 
     void ValidateFlags();
     uint32_t GetIdentFlags() const { return flags; }

@@ -95,10 +95,6 @@ bool Matrix3::operator==(const Matrix3& b) const {
     return m[0] == b.m[0] && m[1] == b.m[1] && m[2] == b.m[2] && m[3] == b.m[3];
 }
 
-Point3 Matrix3::PointTransform(const Point3& p) const { return VectorTransform(p) + m[3]; }
-
-Point3 Matrix3::VectorTransform(const Point3& v) const { return m[0] * v.x + m[1] * v.y + m[2] * v.z; }
-
 void Matrix3::ValidateFlags() {
     flags = 0;
     if (isZero(m[3])) flags |= POS_IDENT;
