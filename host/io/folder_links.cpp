@@ -14,12 +14,11 @@ bool IsLink(const fs::path& path)
     return fs::is_symlink(fs::symlink_status(path, ignored));
 }
 
-// Where a path leads without following links: absolute, with `.`, `..` and a closing separator taken out.
+// Where a path leads without following links: absolute, with `.` and `..` taken out.
 fs::path Place(const fs::path& path)
 {
     std::error_code ignored;
-    fs::path place = fs::absolute(path, ignored).lexically_normal();
-    return place.has_filename() ? place : place.parent_path();
+    return fs::absolute(path, ignored).lexically_normal();
 }
 
 bool StrictlyBelow(const fs::path& place, const fs::path& top)
@@ -45,8 +44,6 @@ fs::path FirstLinkInside(const fs::path& top, const fs::path& path)
     const fs::path topPlace = Place(top);
     fs::path step;
     for (const fs::path& part : path) {
-        // A closing separator would have the link followed.
-        if (part.empty()) continue;
         step /= part;
         if (StrictlyBelow(Place(step), topPlace) && IsLink(step)) return step;
     }
