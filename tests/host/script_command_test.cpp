@@ -192,6 +192,7 @@ TEST(ScriptCommand, NamesAreWellFormedUtf8)
         {"Rock\xE2\x82", R"(Rock\xE2\x82)"},           // a sequence cut short
         {"\xF4\x90\x80\x80", R"(\xF4\x90\x80\x80)"},   // U+110000, past the last character
         {"a\x01\xFF", R"(a\x01\xFF)"},                 // every byte outside printable ASCII is shown as \xHH
+        {" ~\x1F\x7F\xFF", R"( ~\x1F\x7F\xFF)"},       // printable ASCII ends at the space and the tilde
         {"\xC2\x80", nullptr},                         // the first two-byte character
         {"\xED\x9F\xBF", nullptr},                     // U+D7FF, just below the surrogates
         {"\xF4\x8F\xBF\xBF", nullptr},                 // U+10FFFF, the last character
