@@ -314,6 +314,10 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
         // Names are well-formed UTF-8 wherever they name a node: made, looked up or compared.
         {"add-box \xC0\x80", R"(add-box: argument 1 (name): expected a name in UTF-8, got "\xC0\x80")"},
+        {"add-box \"A" + std::string(1, '\0') + "B\"",
+         R"(add-box: argument 1 (name): expected a name without a NUL byte, got "A\x00B")"},
+        {"include \"a" + std::string(1, '\0') + "b\"", "include: a file name cannot hold a NUL byte"},
+        {"add-obj O \"a" + std::string(1, '\0') + "b\"", "add-obj: a file name cannot hold a NUL byte"},
         {"create-object Rock\xE2\x82",
          R"(create-object: argument 1 (name): expected a name in UTF-8, got "Rock\xE2\x82")"},
         {"expect-node \xFF\xFE", R"(expect-node: argument 1 (node): expected a name in UTF-8, got "\xFF\xFE")"},
