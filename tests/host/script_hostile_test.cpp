@@ -344,6 +344,10 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"add-sphere P radius=10\ncreate-object S\nadd-source S P\nadd-instance S 0 0,0,0 scale=3.4e38\n"
          "export-mesh S escaped.obj render=on",
          "export-mesh: instance 0 of S has a vertex beyond the float range"},
+        // The mesh is in the object's space: an instance that fits in the world passes the range once the node moves.
+        {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\nadd-instance S 0 3e38,0,0\n"
+         "node-transform S position=-3e38,0,0\nexport-mesh S escaped.obj",
+         "export-mesh: instance 1 of S has a vertex beyond the float range"},
         {"add-sphere P radius=10\nnode-transform P scale=1e20,1e20,1e20\ncreate-object S\nadd-source S P\n"
          "add-instance S 0 0,0,0\nadd-instance S 0 0,0,0 scale=1e20\nrender frames=2",
          "render: frame 0: instance 1 of S has a transform beyond the float range"},
