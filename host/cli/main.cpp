@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <signal.h>
 
 #include "cli/cli_options.h"
 #include "cli/command_list.h"
@@ -60,6 +61,9 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) then fails the write that passes it with "File too large", which the run reports
+    // and cleans up after, instead of ending the process with SIGXFSZ and leaving the partial file behind.
+    signal(SIGXFSZ, SIG_IGN);
     if (!cli::OpenClosedStandardDescriptors()) {
         std::cerr << cli::kErrorPrefix << "cannot open /dev/null: " << std::strerror(errno) << "\n";
         return EXIT_FAILURE;

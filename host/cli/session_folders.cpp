@@ -23,13 +23,12 @@ void PrepareSessionFolders(const SessionOptions& options)
     namespace fs = std::filesystem;
     MakeFolder(options.outDir, "the output folder");
     // The drive's folders below the output folder (drive_c by default) are the run's own, as is its temp folder: a
-    // link planted there would take the plug-in's log elsewhere, and making the folder would follow it.
-    const fs::path out(options.outDir);
+    // link planted there would take the plug-in's log elsewhere, and making the folder would follow it. However the
+    // drive's path is written, what of it lies below the output folder is checked.
     const fs::path drive(options.driveCDir);
-    const fs::path driveInOut = drive.lexically_relative(out);
-    const bool inOut = !driveInOut.empty() && *driveInOut.begin() != "..";
     const fs::path temp = drive / "temp";
-    const fs::path link = inOut ? host::FirstLinkBelow(out, driveInOut / "temp") : host::FirstLinkBelow(drive, "temp");
+    fs::path link = host::FirstLinkInside(options.outDir, temp);
+    if (link.empty()) link = host::FirstLinkBelow(drive, "temp");
     if (!link.empty()) {
         throw std::runtime_error("cannot make the plug-in's temp folder " + temp.string() + ": " + link.string() +
                                  " is a symbolic link");

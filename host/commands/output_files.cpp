@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 std::string OutputPath(const std::string& outDir, const std::string& command, const std::string& name)
 {
     if (name.empty()) throw script::ScriptError(command + ": the file name is empty");
+    script::RefuseNulInFileName(command, name);
     const fs::path given(name);
     if (given.is_absolute()) {
         throw script::ScriptError(command + ": " + name +
@@ -39,6 +40,7 @@ std::string OutputPath(const std::string& outDir, const std::string& command, co
 
 std::string InputPath(const std::string& outDir, const std::string& command, const std::string& name)
 {
+    script::RefuseNulInFileName(command, name);
     if (fs::path(name).is_absolute()) return name;
     return OutputPath(outDir, command, name);
 }

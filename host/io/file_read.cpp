@@ -44,8 +44,11 @@ namespace {
 // not name, as those under /proc, grows the buffer from here.
 const size_t kFirstReadBytes = 64 * 1024;
 
+const char* const kNotARegularFile = "it is not a regular file";
+
 // Why open() refused the path: a link at its last name, when links are refused, is named as such rather than as
-// the system's "Too many levels of symbolic links".
+// the system's "Too many levels of symbolic links", and a socket, which no one opens, as what it is rather than as
+// "No such device or address".
 std::string OpenFailure(const std::string& path, LastLink link)
 {
     const int error = errno;
@@ -53,6 +56,7 @@ std::string OpenFailure(const std::string& path, LastLink link)
     if (error == ELOOP && link == LastLink::Refuse && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         return "it is a symbolic link";
     }
+    if (error == ENXIO && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kNotARegularFile;
     return std::strerror(error);
 }
 
@@ -67,7 +71,7 @@ public:
         if (file_.Get() < 0) throw Fail(OpenFailure(path, link));
         if (fstat(file_.Get(), &info_) != 0) throw Fail(std::strerror(errno));
         if (S_ISDIR(info_.st_mode)) throw Fail("it is a folder");
-        if (!S_ISREG(info_.st_mode)) throw Fail("it is not a regular file");
+        if (!S_ISREG(info_.st_mode)) throw Fail(kNotARegularFile);
         if (link == LastLink::Refuse && info_.st_nlink > 1) throw Fail("it has another name (a hard link)");
     }
 

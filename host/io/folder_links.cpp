@@ -6,13 +6,46 @@ namespace verdigo::host {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool IsLink(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+// Where a path leads without following links: absolute, with `.` and `..` taken out.
+fs::path Place(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::absolute(path, ignored).lexically_normal();
+}
+
+bool StrictlyBelow(const fs::path& place, const fs::path& top)
+{
+    const fs::path relative = place.lexically_relative(top);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+} // namespace
+
 fs::path FirstLinkBelow(const fs::path& top, const fs::path& below)
 {
     fs::path folder = top;
     for (const fs::path& part : below) {
         folder /= part;
-        std::error_code ignored;
-        if (fs::is_symlink(fs::symlink_status(folder, ignored))) return folder;
+        if (IsLink(folder)) return folder;
+    }
+    return {};
+}
+
+fs::path FirstLinkInside(const fs::path& top, const fs::path& path)
+{
+    const fs::path topPlace = Place(top);
+    fs::path step;
+    for (const fs::path& part : path) {
+        step /= part;
+        if (StrictlyBelow(Place(step), topPlace) && IsLink(step)) return step;
     }
     return {};
 }

@@ -9,4 +9,10 @@ namespace verdigo::host {
 // Parts that do not exist yet are no links.
 std::filesystem::path FirstLinkBelow(const std::filesystem::path& top, const std::filesystem::path& below);
 
+// The first folder on the way of `path`, as written (a, a/b, ...), that lies below `top` and is a symbolic link, or an
+// empty path. A path may reach below `top` however it is written (`./out/x`, `/abs/out/x`, `elsewhere/../out/x`), so
+// each step is placed by its absolute form; a step through `..` is placed rightly as long as no step below `top`
+// before it was a link, which is what this refuses.
+std::filesystem::path FirstLinkInside(const std::filesystem::path& top, const std::filesystem::path& path);
+
 } // namespace verdigo::host

@@ -118,15 +118,18 @@ std::string EscapedBytes(const std::string& text)
     return escaped;
 }
 
-// The plug-in holds names as wide text, so a name must be text the conversion gives back as written: well-formed
-// UTF-8. Otherwise a node made under it would be found again by its bytes and yet differ from the name the plug-in
-// shows for it.
+// The plug-in holds names as wide text that ends at its first NUL, so a name must be text the conversion gives back
+// as written: well-formed UTF-8 without a NUL. Otherwise a node made under it would be found again by its bytes and
+// yet differ from the name the plug-in shows for it.
 const std::string& CheckedName(const Command& command, const std::string& text, const std::string& label)
 {
+    const char* refused = nullptr;
     if (Win32Utf8FromWide(Win32WideFromUtf8(text)) != text) {
-        throw ScriptError(command.name + ": " + label + ": expected a name in UTF-8, got \"" + EscapedBytes(text) +
-                          "\"");
+        refused = "a name in UTF-8";
+    } else if (text.find('\0') != std::string::npos) {
+        refused = "a name without a NUL byte";
     }
+    if (refused) FailExpected(command, label, refused, Quoted(EscapedBytes(text)));
     return text;
 }
 
@@ -231,8 +234,14 @@ void Command::RejectUnknownNamed(std::initializer_list<const char*> accepted) co
     }
 }
 
+void RefuseNulInFileName(const std::string& command, const std::string& name)
+{
+    if (name.find('\0') != std::string::npos) throw ScriptError(command + ": a file name cannot hold a NUL byte");
+}
+
 std::string Command::PathBesideScript(const std::string& path) const
 {
+    RefuseNulInFileName(name, path);
     const std::filesystem::path given(path);
     if (given.is_absolute()) return path;
     return (std::filesystem::path(file).parent_path() / given).lexically_normal().string();

@@ -57,8 +57,12 @@ struct Command {
     void RejectUnknownNamed(std::initializer_list<const char*> accepted) const;
 
     // A path argument made relative to the folder of the script that holds this command;
-    // absolute paths are returned unchanged.
+    // absolute paths are returned unchanged. Fails as RefuseNulInFileName does.
     std::string PathBesideScript(const std::string& path) const;
 };
+
+// Fails, named after `command`, when the file name `name` holds a NUL byte: the system reads a name only up to it,
+// so another file than the one named would be read or written.
+void RefuseNulInFileName(const std::string& command, const std::string& name);
 
 } // namespace verdigo::script

@@ -23,11 +23,17 @@ void FlushStream(png_structp png)
     static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
 }
 
+// libpng's own handler would print "libpng error: ..." on standard error besides the failure the caller reports.
+void FailWithoutPrinting(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 } // namespace
 
 void WritePng(const RasterImage& image, std::ostream& out)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailWithoutPrinting, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);

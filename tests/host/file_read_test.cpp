@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -45,6 +46,24 @@ TEST(FileRead, AFileOfTheLimitIsReadAndOneByteMoreIsRefused)
             EXPECT_EQ(error.what(), "cannot read file " + row.path + ": it holds more than " +
                                         std::to_string(row.limit) + " bytes");
         }
+    }
+}
+
+// An input file may have a second name (a scene a user links into place); only a file read as the run's own, where
+// links are refused, is refused for it.
+TEST(FileRead, ASecondNameIsRefusedOnlyWhereLinksAre)
+{
+    ScriptTestFolder folder;
+    const std::string file = folder.Write("scene.vsc", "bytes");
+    std::filesystem::create_hard_link(file, folder.Path("again.vsc"));
+    EXPECT_EQ(ReadWholeFile(file, 5, "file"), "bytes");
+    EXPECT_EQ(ReadWholeFileBytes(file, 5, "file").size(), 5u);
+    EXPECT_EQ(RegularFileSize(file, "file", LastLink::Follow), 5u);
+    try {
+        ReadWholeFile(file, 5, "file", LastLink::Refuse);
+        ADD_FAILURE() << "read";
+    } catch (const FileReadError& error) {
+        EXPECT_EQ(error.Reason(), "it has another name (a hard link)");
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // verdigo-host of this build as a child of the test, started without a shell so that the test knows its process id
 // (to send it a signal while it runs) and can set limits on it: a file-size limit under which a write fails with
-// "File too large" (SIGXFSZ ignored, as it would otherwise end the host), and signals it starts out ignoring (as
-// under nohup). Its standard output and error go to pipes, which no file-size limit cuts.
+// "File too large" (SIGXFSZ left to its default action, as a shell's `ulimit -f` leaves it: the host must not let it
+// end the run), and signals it starts out ignoring (as under nohup). Its standard output and error go to pipes,
+// which no file-size limit cuts.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -43,8 +44,7 @@ public:
             dup2(err[1], STDERR_FILENO);
             const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
             setrlimit(RLIMIT_FSIZE, &fileSize);
-            signal(SIGXFSZ, SIG_IGN);
-            for (const int interrupt : {SIGINT, SIGTERM, SIGHUP}) signal(interrupt, SIG_DFL);
+            for (const int defaulted : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) signal(defaulted, SIG_DFL);
             for (const int ignored : limits.ignoredSignals) signal(ignored, SIG_IGN);
             execv(argv[0], argv.data());
             _exit(127);

@@ -6,10 +6,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,18 @@ std::set<std::string> HiddenNames(const std::string& folder)
 std::regex PartialNameOf(const std::string& target)
 {
     return std::regex("\\." + std::regex_replace(target, std::regex("\\."), "\\.") + "\\.[0-9a-z]{12}\\.partial");
+}
+
+// The error stream without the render's progress lines ("render: 1/1").
+std::string WithoutProgress(const std::string& err)
+{
+    static const std::regex progress("render: [0-9]+/[0-9]+");
+    std::istringstream lines(err);
+    std::string rest;
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_match(line, progress)) rest += line + "\n";
+    }
+    return rest;
 }
 
 // Small outputs, which the writers hand to the system only when they flush.
@@ -118,7 +132,10 @@ TEST_P(EachWritingCommand, AWriteCutShortLeavesTheOlderFileAndNoPartialFile)
     }
 
     const std::string target = folder.Path("out/" + row.file);
-    const std::string cutShort = ": " + CommandOf(row) + ": cannot write " + target + ": File too large\n";
+    // The failure alone, on the write's line: no library adds its own.
+    const std::string cutShort = folder.Path("out.vds") + ":" +
+                                 std::to_string(std::count(script.begin(), script.end(), '\n')) + ": " +
+                                 CommandOf(row) + ": cannot write " + target + ": File too large\n";
     const rlim_t size = written.size();
     struct Limit {
         rlim_t bytes;
@@ -131,7 +148,7 @@ TEST_P(EachWritingCommand, AWriteCutShortLeavesTheOlderFileAndNoPartialFile)
         folder.Write("out/" + row.file, "older");
         const HostRun run = Run(script, "out", {limit.bytes, {}});
         EXPECT_EQ(run.status, limit.passes ? 0 : 1) << run.err;
-        EXPECT_EQ(run.err.find(cutShort) != std::string::npos, !limit.passes) << run.err;
+        EXPECT_EQ(WithoutProgress(run.err), limit.passes ? "" : cutShort);
         const std::string left = folder.Read("out/" + row.file);
         EXPECT_TRUE(left == (limit.passes ? written : "older")) << "the target holds " << left.size() << " bytes";
         EXPECT_EQ(HiddenNames(folder.Path("out")), std::set<std::string>{});

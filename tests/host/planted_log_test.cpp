@@ -2,7 +2,10 @@
 // writes nothing through it, never waits on it, reads it only as a regular file, and says why it could not be opened.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,18 @@ std::string OutputFolderWhoseLogPassesPathMax(const std::string& base)
     return out;
 }
 
+// Leaves a Unix socket at `path`, which open() refuses outright.
+void BindSocket(const std::string& path)
+{
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path;
+    close(socketFd);
+}
+
 TEST(PlantedPluginLog, IsNeitherFollowedNorWaitedOnAndSaysWhyItCouldNotBeOpened)
 {
     ScriptTestFolder folder;
@@ -52,6 +67,7 @@ TEST(PlantedPluginLog, IsNeitherFollowedNorWaitedOnAndSaysWhyItCouldNotBeOpened)
          "it is a symbolic link"},
         {"a pipe", folder.Path("pipe"), [](const std::string& log) { mkfifo(log.c_str(), 0600); },
          "it is not a regular file"},
+        {"a socket", folder.Path("socket"), [](const std::string& log) { BindSocket(log); }, "it is not a regular file"},
         {"a folder", folder.Path("folder"), [](const std::string& log) { fs::create_directory(log); }, "it is a folder"},
         {"nothing, but the path passes PATH_MAX", OutputFolderWhoseLogPassesPathMax(folder.Path("long")), nullptr,
          "File name too long"},

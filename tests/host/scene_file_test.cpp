@@ -338,6 +338,8 @@ TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
     } cases[] = {
         {"faces on three vertices", {{three, {}}, {{}, {0, 1, 2}}}, true},
         {"a face naming the fourth of three", {{three, {}}, {{}, {0, 1, 3}}}, false},
+        {"a face naming the fourth of three first", {{three, {}}, {{}, {3, 1, 2}}}, false},
+        {"a face naming the fourth of three second", {{three, {}}, {{}, {0, 3, 2}}}, false},
         {"fewer vertices after the faces", {{three, {}}, {{}, {0, 1, 2}}, {two, {}}}, false},
         {"more vertices after the faces", {{two, {}}, {{}, {0, 1, 2}}, {three, {}}}, true},
         {"the largest float", {{{{largest, -largest, 0}, {1, 0, 0}, {0, 1, 0}}, {}}}, true},

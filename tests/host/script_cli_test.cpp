@@ -129,13 +129,14 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     folder.Write("s.vds", "echo ran\n");
     // Links planted where the run makes its drive's folders, and a drive that is a link itself, as a user may name.
     namespace fs = std::filesystem;
-    for (const char* made : {"elsewhere", "planted-drive", "planted-temp/drive_c", "drive", "real-drive"}) {
+    for (const char* made : {"elsewhere", "planted-drive", "planted-temp/drive_c", "drive", "real-drive", "hop-out", "real-out"}) {
         fs::create_directories(folder.Path(made));
     }
-    for (const char* planted : {"planted-drive/drive_c", "planted-temp/drive_c/temp", "drive/temp"}) {
+    for (const char* planted : {"planted-drive/drive_c", "planted-temp/drive_c/temp", "drive/temp", "hop-out/hop"}) {
         fs::create_directory_symlink(folder.Path("elsewhere"), folder.Path(planted));
     }
     fs::create_directory_symlink(folder.Path("real-drive"), folder.Path("drive-link"));
+    fs::create_directory_symlink(folder.Path("real-out"), folder.Path("out-link"));
     const std::string usage = UsageText();
     const struct {
         std::string args;
@@ -165,9 +166,23 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
         {"run s.vds --out planted-temp", 1, "",
          "verdigo-host: cannot make the plug-in's temp folder planted-temp/drive_c/temp: planted-temp/drive_c/temp is "
          "a symbolic link\n"},
+        // The same folders named by a path written otherwise.
+        {"run s.vds --out planted-drive/", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder planted-drive/drive_c/temp: planted-drive/drive_c is a "
+         "symbolic link\n"},
+        {"run s.vds --out planted-drive --drive-c ./planted-drive/drive_c", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder ./planted-drive/drive_c/temp: ./planted-drive/drive_c is a "
+         "symbolic link\n"},
+        {"run s.vds --out planted-temp --drive-c elsewhere/../planted-temp/drive_c", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder elsewhere/../planted-temp/drive_c/temp: "
+         "elsewhere/../planted-temp/drive_c/temp is a symbolic link\n"},
+        {"run s.vds --out hop-out --drive-c hop-out/hop/../drive_c", 1, "",
+         "verdigo-host: cannot make the plug-in's temp folder hop-out/hop/../drive_c/temp: hop-out/hop is a symbolic "
+         "link\n"},
         {"run s.vds --out out --drive-c drive", 1, "",
          "verdigo-host: cannot make the plug-in's temp folder drive/temp: drive/temp is a symbolic link\n"},
         {"run s.vds --out out --drive-c drive-link", 0, "ran\n", ""},
+        {"run s.vds --out out-link", 0, "ran\n", ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.args);
@@ -176,6 +191,12 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
         EXPECT_EQ(run.out.rfind(row.out, 0), 0u) << run.out;
         EXPECT_EQ(run.err, row.err);
     }
+    // The drive named by its absolute path, the output folder by a relative one.
+    const std::string drive = folder.Path("planted-drive/drive_c");
+    const HostRun absolute = RunHostArgs({"run", "s.vds", "--out", "planted-drive", "--drive-c", drive}, folder.Path(""));
+    EXPECT_EQ(absolute.status, 1);
+    EXPECT_EQ(absolute.err, "verdigo-host: cannot make the plug-in's temp folder " + drive + "/temp: " + drive +
+                                " is a symbolic link\n");
     EXPECT_TRUE(fs::is_empty(folder.Path("elsewhere")));
 }
 

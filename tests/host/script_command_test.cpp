@@ -177,13 +177,15 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
     }
 }
 
-// Scripts are UTF-8 and the plug-in holds names as wide text: a name it could not hold as written is refused, with
-// the bytes that break it shown as \xHH; every well-formed name passes as it is.
+// Scripts are UTF-8 and the plug-in holds names as wide text that ends at a NUL: a name it could not hold as written
+// is refused, with the bytes that break it shown as \xHH; every other well-formed name passes as it is.
 TEST(ScriptCommand, NamesAreWellFormedUtf8)
 {
+    const char* const withoutNul = "a name without a NUL byte";
     const struct {
-        const char* name;
+        std::string name;
         const char* shown;   // in the reason; null for a name that passes
+        const char* expected = "a name in UTF-8";
     } cases[] = {
         {"\xC0\x80", R"(\xC0\x80)"},                   // NUL written in two bytes
         {"\xC1\xBF", R"(\xC1\xBF)"},                   // the longest overlong two-byte form
@@ -192,6 +194,9 @@ TEST(ScriptCommand, NamesAreWellFormedUtf8)
         {"Rock\xE2\x82", R"(Rock\xE2\x82)"},           // a sequence cut short
         {"\xF4\x90\x80\x80", R"(\xF4\x90\x80\x80)"},   // U+110000, past the last character
         {"a\x01\xFF", R"(a\x01\xFF)"},                 // every byte outside printable ASCII is shown as \xHH
+        {" ~\x1F\x7F\xFF", R"( ~\x1F\x7F\xFF)"},       // printable ASCII ends at the space and the tilde
+        {std::string("A\0B", 3), R"(A\x00B)", withoutNul},
+        {std::string(1, '\0'), R"(\x00)", withoutNul},
         {"\xC2\x80", nullptr},                         // the first two-byte character
         {"\xED\x9F\xBF", nullptr},                     // U+D7FF, just below the surrogates
         {"\xF4\x8F\xBF\xBF", nullptr},                 // U+10FFFF, the last character
@@ -200,7 +205,7 @@ TEST(ScriptCommand, NamesAreWellFormedUtf8)
         {"\xEF\xBF\xBD", nullptr},                     // U+FFFD itself
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.shown ? row.shown : row.name);
+        SCOPED_TRACE(row.shown ? std::string(row.shown) : row.name);
         Command command = Parse("expect-node N parent=N");
         command.positional[0] = row.name;
         command.named["parent"] = row.name;
@@ -209,10 +214,9 @@ TEST(ScriptCommand, NamesAreWellFormedUtf8)
             EXPECT_EQ(command.NamedName("parent", ""), row.name);
             continue;
         }
-        EXPECT_EQ(ScriptErrorReason([&] { command.Name(0, "node"); }),
-                  "expect-node: argument 1 (node): expected a name in UTF-8, got \"" + std::string(row.shown) + "\"");
-        EXPECT_EQ(ScriptErrorReason([&] { command.NamedName("parent", ""); }),
-                  "expect-node: argument parent=: expected a name in UTF-8, got \"" + std::string(row.shown) + "\"");
+        const std::string reason = ": expected " + std::string(row.expected) + ", got \"" + row.shown + "\"";
+        EXPECT_EQ(ScriptErrorReason([&] { command.Name(0, "node"); }), "expect-node: argument 1 (node)" + reason);
+        EXPECT_EQ(ScriptErrorReason([&] { command.NamedName("parent", ""); }), "expect-node: argument parent=" + reason);
     }
     EXPECT_EQ(Parse("expect-node N").NamedName("parent", "none"), "none");
 }

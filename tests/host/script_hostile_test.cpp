@@ -314,6 +314,10 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"answer-message yes times=2", "answer-message: unknown argument times= (takes no named arguments)"},
         // Names are well-formed UTF-8 wherever they name a node: made, looked up or compared.
         {"add-box \xC0\x80", R"(add-box: argument 1 (name): expected a name in UTF-8, got "\xC0\x80")"},
+        {"add-box \"A" + std::string(1, '\0') + "B\"",
+         R"(add-box: argument 1 (name): expected a name without a NUL byte, got "A\x00B")"},
+        {"include \"a" + std::string(1, '\0') + "b\"", "include: a file name cannot hold a NUL byte"},
+        {"add-obj O \"a" + std::string(1, '\0') + "b\"", "add-obj: a file name cannot hold a NUL byte"},
         {"create-object Rock\xE2\x82",
          R"(create-object: argument 1 (name): expected a name in UTF-8, got "Rock\xE2\x82")"},
         {"expect-node \xFF\xFE", R"(expect-node: argument 1 (node): expected a name in UTF-8, got "\xFF\xFE")"},
@@ -340,6 +344,10 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
         {"add-sphere P radius=10\ncreate-object S\nadd-source S P\nadd-instance S 0 0,0,0 scale=3.4e38\n"
          "export-mesh S escaped.obj render=on",
          "export-mesh: instance 0 of S has a vertex beyond the float range"},
+        // The mesh is in the object's space: an instance that fits in the world passes the range once the node moves.
+        {"add-box B\ncreate-object S\nadd-source S B\nadd-instance S 0 0,0,0\nadd-instance S 0 3e38,0,0\n"
+         "node-transform S position=-3e38,0,0\nexport-mesh S escaped.obj",
+         "export-mesh: instance 1 of S has a vertex beyond the float range"},
         {"add-sphere P radius=10\nnode-transform P scale=1e20,1e20,1e20\ncreate-object S\nadd-source S P\n"
          "add-instance S 0 0,0,0\nadd-instance S 0 0,0,0 scale=1e20\nrender frames=2",
          "render: frame 0: instance 1 of S has a transform beyond the float range"},

@@ -77,15 +77,22 @@ TEST_F(Win32DriveMapping, FsopenTruncatesAppendsAndReadsWithMicrosoftModeLetters
   const char* path = "C:\\temp\\modes.log";
   const struct {
     const char* mode;
-    const char* write;
+    const char* write;  // null when the mode refuses the file that is there
     const char* expectedContent;
   } steps[] = {
       {"wt", "first\n", "first\n"},
       {"a", "second\n", "first\nsecond\n"},
+      {"wx", nullptr, "first\nsecond\n"},
       {"w", "again\n", "again\n"},
   };
   for (const auto& step : steps) {
     FILE* file = _fsopen(path, step.mode, _SH_DENYNO);
+    if (!step.write) {
+      EXPECT_EQ(file, nullptr) << step.mode;
+      EXPECT_EQ(errno, EEXIST) << step.mode;
+      EXPECT_EQ(ReadFile(root_ / "temp/modes.log"), step.expectedContent) << step.mode;
+      continue;
+    }
     ASSERT_NE(file, nullptr) << step.mode;
     EXPECT_EQ(fcntl(fileno(file), F_GETFL) & O_NONBLOCK, 0) << "writes to the file would not wait";
     fputs(step.write, file);

@@ -91,12 +91,17 @@ TEST_F(OutputFiles, AFolderAtTheTargetFailsTheWrite)
 // and a snapshot whose name does not end in .png (in either case) as the picture is.
 TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
 {
+    const std::string nul(1, '\0');
     const struct {
-        const char* line;
+        std::string line;
         const char* written;   // empty when the line fails with `error`
         const char* error;
     } cases[] = {
         {"save .", "", "s.vds:1: save: . names the output folder itself; name a file inside it"},
+        // The system would take the name only up to its NUL, and write or read another file than the one named.
+        {"save \"a" + nul + "b\"", "", "s.vds:1: save: a file name cannot hold a NUL byte"},
+        {"snapshot V \"x" + nul + ".png\"", "", "s.vds:1: snapshot: a file name cannot hold a NUL byte"},
+        {"load \"/a" + nul + "b\"", "", "s.vds:1: load: a file name cannot hold a NUL byte"},
         {"save sub/", "", "s.vds:1: save: sub/ names a folder; name a file inside it"},
         {"snapshot V x.jpg", "", "s.vds:1: snapshot: x.jpg does not end in .png; the picture is a PNG"},
         {"snapshot V x.png.jpg", "", "s.vds:1: snapshot: x.png.jpg does not end in .png; the picture is a PNG"},
@@ -109,7 +114,7 @@ TEST_F(OutputFiles, ANameMustSayWhatIsWritten)
     ASSERT_TRUE(Run("viewport V width=8 height=8\n").ok);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.line);
-        const script::RunResult result = Run(std::string(row.line) + "\n");
+        const script::RunResult result = Run(row.line + "\n");
         EXPECT_EQ(result.error, row.error);
         const std::set<std::string> written =
             *row.written ? std::set<std::string>{row.written} : std::set<std::string>{};
