@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace verdigo::host {
@@ -11,11 +13,15 @@ namespace {
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kInterruptCount = sizeof(kInterrupts) / sizeof(kInterrupts[0]);
 
-// What the handler reads. It may only do async-signal-safe work, so the path and the actions it restores are set
-// before it is installed and are not touched while it is.
-std::atomic<const char*> removedPath{nullptr};
+// What the handler reads. It may only do async-signal-safe work, so the paths are atomic slots (null when free) and
+// the actions it restores are set before it is installed and are not touched while it is.
+std::atomic<const char*> removedPaths[kMostFilesRemovedOnInterrupt];
 struct sigaction previousActions[kInterruptCount];
 bool installed[kInterruptCount];
+// Claiming and freeing slots, and installing the handler for the first file and putting back what was there after
+// the last, as one step between threads.
+std::mutex slotsMutex;
+int filesRemovedOnInterrupt = 0;
 
 sigset_t InterruptSet()
 {
@@ -30,7 +36,9 @@ sigset_t InterruptSet()
 extern "C" void RemoveThenResignal(int signal)
 {
     const int savedErrno = errno;
-    if (const char* path = removedPath.load()) unlink(path);
+    for (const std::atomic<const char*>& slot : removedPaths) {
+        if (const char* path = slot.load()) unlink(path);
+    }
     for (int k = 0; k < kInterruptCount; ++k) {
         if (kInterrupts[k] == signal) sigaction(signal, &previousActions[k], nullptr);
     }
@@ -53,7 +61,14 @@ HeldInterrupts::~HeldInterrupts()
 
 RemovedOnInterrupt::RemovedOnInterrupt(const char* path)
 {
-    removedPath.store(path);
+    const std::lock_guard<std::mutex> lock(slotsMutex);
+    slot_ = 0;
+    while (slot_ < kMostFilesRemovedOnInterrupt && removedPaths[slot_].load()) ++slot_;
+    if (slot_ == kMostFilesRemovedOnInterrupt) {
+        throw std::length_error("more files are being written at once than an interrupt can remove");
+    }
+    removedPaths[slot_].store(path);
+    if (filesRemovedOnInterrupt++ > 0) return;
     struct sigaction action {};
     action.sa_handler = RemoveThenResignal;
     action.sa_mask = InterruptSet();
@@ -67,10 +82,12 @@ RemovedOnInterrupt::RemovedOnInterrupt(const char* path)
 
 RemovedOnInterrupt::~RemovedOnInterrupt()
 {
+    const std::lock_guard<std::mutex> lock(slotsMutex);
+    removedPaths[slot_].store(nullptr);
+    if (--filesRemovedOnInterrupt > 0) return;
     for (int k = 0; k < kInterruptCount; ++k) {
         if (installed[k]) sigaction(kInterrupts[k], &previousActions[k], nullptr);
     }
-    removedPath.store(nullptr);
 }
 
 } // namespace verdigo::host

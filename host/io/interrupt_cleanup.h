@@ -20,14 +20,22 @@ private:
     sigset_t previousMask_;
 };
 
+// The host writes one file at a time; a few more leave room for callers that hold two.
+constexpr int kMostFilesRemovedOnInterrupt = 8;
+
 // While it exists, the three signals remove the file at `path` (which must outlive it) before they take their
-// course. One at a time: the host writes one file at a time.
+// course. Several may exist at once, in any order, up to kMostFilesRemovedOnInterrupt; one more throws
+// std::length_error.
 class RemovedOnInterrupt {
 public:
     explicit RemovedOnInterrupt(const char* path);
     ~RemovedOnInterrupt();
     RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
     RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+
+private:
+    int slot_;
 };
+
 
 } // namespace verdigo::host

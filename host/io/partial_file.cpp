@@ -51,7 +51,14 @@ PartialFile::PartialFile(const std::string& target, const PartialNameDraw& draw)
         // O_EXCL creates the name or fails: it never opens what is there, not even through a link.
         descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor_ >= 0) {
-            removedOnInterrupt_ = std::make_unique<RemovedOnInterrupt>(path_.c_str());
+            try {
+                removedOnInterrupt_ = std::make_unique<RemovedOnInterrupt>(path_.c_str());
+            } catch (...) {
+                // The destructor of an object never made does not run: the file is removed here.
+                close(descriptor_);
+                unlink(path_.c_str());
+                throw;
+            }
             return;
         }
         if (errno != EEXIST) throw CannotWrite(target_, errno);

@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "io/file_write.h"
+#include "io/interrupt_cleanup.h"
 #include "script_test_folder.h"
 
 namespace verdigo::host {
@@ -137,6 +144,66 @@ TEST(PartialFile, TakenNamesAreDrawnAgainUpToTheLimit)
         EXPECT_EQ(error, row.fails ? "cannot write " + target + ": File exists" : "");
         EXPECT_EQ(fs::exists(target), error.empty());
         EXPECT_EQ(folder.Read(".m.obj.takentakenta.partial"), "planted");
+    }
+}
+
+// Files written at once are each removed by an interrupt, whatever order they go in; once all are gone the signal
+// takes its course again. Each row runs in a child, which SIGTERM must end (a handler that kept itself as what to
+// put back raised the signal again and again, and only the child's alarm ended it).
+TEST(RemovedOnInterrupt, FilesWrittenAtOnceAreEachRemovedAndTheSignalTakesItsCourse)
+{
+    const struct {
+        const char* name;
+        std::vector<int> goneBeforeTheSignal; // indices of the two files, in the order they go
+    } cases[] = {
+        {"both there", {}},
+        {"the first gone", {0}},
+        {"both gone, in the order they came", {0, 1}},
+        {"both gone, the last first", {1, 0}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const ScriptTestFolder folder;
+        const std::string paths[2] = {folder.Write("a.partial", "a"), folder.Write("b.partial", "b")};
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            std::unique_ptr<RemovedOnInterrupt> watched[2] = {std::make_unique<RemovedOnInterrupt>(paths[0].c_str()),
+                                                              std::make_unique<RemovedOnInterrupt>(paths[1].c_str())};
+            for (const int gone : row.goneBeforeTheSignal) watched[gone].reset();
+            raise(SIGTERM);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        for (int k = 0; k < 2; ++k) {
+            const bool watchedAtTheSignal = std::find(row.goneBeforeTheSignal.begin(), row.goneBeforeTheSignal.end(),
+                                                      k) == row.goneBeforeTheSignal.end();
+            EXPECT_EQ(fs::exists(paths[k]), !watchedAtTheSignal) << paths[k];
+        }
+    }
+}
+
+// A partial file that no interrupt could remove is not made: the write fails and leaves nothing behind.
+TEST(PartialFile, MoreFilesAtOnceThanAnInterruptCanRemoveFailTheWrite)
+{
+    for (const int othersWatched : {kMostFilesRemovedOnInterrupt - 1, kMostFilesRemovedOnInterrupt}) {
+        SCOPED_TRACE(othersWatched);
+        const ScriptTestFolder folder;
+        const std::string other = folder.Path("other");
+        std::vector<std::unique_ptr<RemovedOnInterrupt>> others;
+        for (int k = 0; k < othersWatched; ++k) others.push_back(std::make_unique<RemovedOnInterrupt>(other.c_str()));
+        const bool fits = othersWatched < kMostFilesRemovedOnInterrupt;
+        try {
+            PartialFile partial(folder.Path("m.obj"), [] { return "freefreefree"; });
+            EXPECT_TRUE(fits);
+        } catch (const std::length_error&) {
+            EXPECT_FALSE(fits);
+        }
+        EXPECT_FALSE(fs::exists(folder.Path(".m.obj.freefreefree.partial")));
     }
 }
 
