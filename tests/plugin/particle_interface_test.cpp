@@ -113,6 +113,10 @@ TEST_F(ParticleTest, AxesBeyondWhatTheirSquaresHoldKeepScaleAndOrientation)
         {"lengths just past the largest float", {{FLT_MAX, 1e37f, 0}, {-1e37f, FLT_MAX, 0}, {0, 0, 1}},
          static_cast<float>((2 * std::hypot(double{FLT_MAX}, 1e37) + 1) / 3), {inf, inf, 1},
          static_cast<float>(std::atan2(1e37, double{FLT_MAX}))},
+        // A few double steps past it, where a plain cast still rounds down to the largest float.
+        {"lengths a few double steps past the largest float", {{FLT_MAX, 1e31f, 0}, {-1e31f, FLT_MAX, 0}, {0, 0, 1}},
+         static_cast<float>((2 * std::hypot(double{FLT_MAX}, 1e31) + 1) / 3), {inf, inf, 1},
+         static_cast<float>(std::atan2(1e31, double{FLT_MAX}))},
         {"lengths past the float range turned an eighth", {{big, big, 0}, {-big, big, 0}, {0, 0, big}}, inf,
          {inf, inf, big}, kQuarterTurn / 2},
     };
