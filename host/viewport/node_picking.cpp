@@ -1,11 +1,11 @@
 // Picking nodes by a window point: the objects' own hit tests and a ray through the point against every triangle
 // mesh the scene's objects give.
-#include <triobj.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "scene/converted_mesh.h"
 #include "viewport/host_viewport.h"
 
 namespace verdigo::host {
@@ -43,10 +43,9 @@ float RayTriangle(const Ray& ray, const Point3& a, const Point3& b, const Point3
 float RayMesh(INode* node, Object* object, TimeValue t, const Ray& ray)
 {
     float nearest = std::numeric_limits<float>::infinity();
-    if (!object->CanConvertToType(triObjectClassID)) return nearest;
-    auto* tri = static_cast<TriObject*>(object->ConvertToType(t, triObjectClassID));
-    if (!tri) return nearest;
-    const Mesh& mesh = tri->GetMesh();
+    const ConvertedMesh converted(*object, t);
+    if (!converted.Get()) return nearest;
+    const Mesh& mesh = *converted.Get();
     const Matrix3 worldFromObject = node->GetObjTMAfterWSM(t);
     for (int f = 0; f < mesh.getNumFaces(); ++f) {
         const Face& face = mesh.faces[f];
@@ -54,7 +53,6 @@ float RayMesh(INode* node, Object* object, TimeValue t, const Ray& ray)
                                                 mesh.verts[face.v[1]] * worldFromObject,
                                                 mesh.verts[face.v[2]] * worldFromObject));
     }
-    if (tri != object) tri->DeleteThis();
     return nearest;
 }
 
