@@ -8,6 +8,7 @@
 #include "commands/finite_exports.h"
 #include "commands/object_commands.h"
 #include "commands/output_files.h"
+#include "scene/converted_mesh.h"
 #include "scene/obj_export.h"
 #include "scene/obj_import.h"
 #include "script/expect.h"
@@ -57,14 +58,9 @@ void ExportMesh(Session& session, const Command& c)
         return;
     }
     if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
-    Object* converted = object.ConvertToType(t, triObjectClassID);
-    if (!converted) throw script::ScriptError("export-mesh: the conversion gave nothing");
-    // The conversion is a new object unless the object is a mesh already; it goes whether the write works or not.
-    const auto release = [&object](Object* made) {
-        if (made != &object) made->DeleteThis();
-    };
-    const std::unique_ptr<Object, decltype(release)> owned(converted, release);
-    WriteMeshFile(session, c, node, static_cast<TriObject*>(converted)->GetMesh());
+    const ConvertedMesh mesh(object, t);
+    if (!mesh.Get()) throw script::ScriptError("export-mesh: the conversion gave nothing");
+    WriteMeshFile(session, c, node, *mesh.Get());
 }
 
 // Reads an OBJ file back and checks its size.
@@ -114,16 +110,16 @@ void DumpParticles(Session& session, const Command& c)
     IParticleObjectExt& particles = ParticlesOf(node);
     particles.UpdateParticles(&node, session.Core().GetTime());
     const int count = particles.NumParticles();
-    RequireFiniteParticles(c, node, particles, count);
+    // A particle that is not finite fails the write there: the older file stays.
     WriteOutputFile(session, c, 1, [&](std::ostream& out) {
         out << "index,source,px,py,pz,ox,oy,oz,scale,sx,sy,sz\n";
         for (int i = 0; i < count; ++i) {
+            const ParticleValues values = ReadParticle(particles, i);
+            RequireFiniteParticle(c, node, i, values);
             INode* group = particles.GetParticleGroup(i);
-            out << i << ',' << CsvField(group ? Narrow(group->GetName()) : "") << ','
-                << Csv(particles.GetParticlePositionByIndex(i)) << ','
-                << Csv(particles.GetParticleOrientationByIndex(i)) << ','
-                << script::FormatNumber(particles.GetParticleScaleByIndex(i)) << ','
-                << Csv(particles.GetParticleScaleXYZByIndex(i)) << '\n';
+            out << i << ',' << CsvField(group ? Narrow(group->GetName()) : "") << ',' << Csv(values.position) << ','
+                << Csv(values.orientation) << ',' << script::FormatNumber(values.scale) << ','
+                << Csv(values.scaleXYZ) << '\n';
         }
     });
     std::cout << "particles " << count << "\n";

@@ -1,10 +1,9 @@
 #include "commands/finite_exports.h"
 
-#include <memory>
 #include <string>
-#include <triobj.h>
 
 #include "core/narrow_text.h"
+#include "scene/converted_mesh.h"
 #include "scene/finite_point.h"
 #include "script/script_error.h"
 
@@ -33,14 +32,9 @@ bool AllVerticesFinite(const Mesh& mesh, const Matrix3& tm)
 bool SourceFits(INode& source, const Matrix3& tm, TimeValue t)
 {
     Object* object = source.EvalWorldState(t, TRUE).obj;
-    if (!object || !object->CanConvertToType(triObjectClassID)) return true;
-    auto* tri = static_cast<TriObject*>(object->ConvertToType(t, triObjectClassID));
-    if (!tri) return true;
-    const auto release = [object](TriObject* made) {
-        if (made != object) made->DeleteThis();
-    };
-    const std::unique_ptr<TriObject, decltype(release)> owned(tri, release);
-    return AllVerticesFinite(tri->GetMesh(), tm);
+    if (!object) return true;
+    const ConvertedMesh mesh(*object, t);
+    return !mesh.Get() || AllVerticesFinite(*mesh.Get(), tm);
 }
 
 // The first particle whose source's vertices pass the float range in the node's mesh, or -1.
@@ -68,21 +62,24 @@ void RequireFiniteMesh(const script::Command& c, HostNode& node, const Mesh& mes
     throw script::ScriptError(c.name + ": the mesh of " + Narrow(node.GetName()) + " has a vertex" + kBeyond);
 }
 
-void RequireFiniteParticles(const script::Command& c, HostNode& node, IParticleObjectExt& particles, int count)
+ParticleValues ReadParticle(IParticleObjectExt& particles, int index)
 {
-    for (int i = 0; i < count; ++i) {
-        const Point3 scale(particles.GetParticleScaleByIndex(i), 0.0f, 0.0f);
-        // Each getter hands out its own value, so the four stay valid together.
-        const struct {
-            const char* name;
-            const Point3* value;
-        } values[] = {{"a position", particles.GetParticlePositionByIndex(i)},
-                      {"an orientation", particles.GetParticleOrientationByIndex(i)},
-                      {"a scale", &scale},
-                      {"a scale", particles.GetParticleScaleXYZByIndex(i)}};
-        for (const auto& value : values) {
-            if (value.value && !IsFinitePoint(*value.value)) FailForInstance(c, i, node, value.name);
-        }
+    return ParticleValues{particles.GetParticlePositionByIndex(index), particles.GetParticleOrientationByIndex(index),
+                          particles.GetParticleScaleByIndex(index), particles.GetParticleScaleXYZByIndex(index)};
+}
+
+void RequireFiniteParticle(const script::Command& c, HostNode& node, int index, const ParticleValues& values)
+{
+    const Point3 scale(values.scale, 0.0f, 0.0f);
+    const struct {
+        const char* name;
+        const Point3* value;
+    } named[] = {{"a position", values.position},
+                 {"an orientation", values.orientation},
+                 {"a scale", &scale},
+                 {"a scale", values.scaleXYZ}};
+    for (const auto& value : named) {
+        if (value.value && !IsFinitePoint(*value.value)) FailForInstance(c, index, node, value.name);
     }
 }
 

@@ -13,7 +13,17 @@ namespace verdigo::host {
 // Fails unless every vertex of `mesh`, the export of node's object at t, is finite.
 void RequireFiniteMesh(const script::Command& c, HostNode& node, const Mesh& mesh, TimeValue t);
 
-// Fails unless the position, orientation, scale and scale per axis of each of the first `count` particles are finite.
-void RequireFiniteParticles(const script::Command& c, HostNode& node, IParticleObjectExt& particles, int count);
+// A particle's values as dump-particles writes them; a getter that gives nothing leaves its value null.
+struct ParticleValues {
+    const Point3* position;
+    const Point3* orientation;
+    float scale;
+    const Point3* scaleXYZ;
+};
+// Each getter hands out its own value, so the values stay valid together.
+ParticleValues ReadParticle(IParticleObjectExt& particles, int index);
+
+// Fails unless every value of the particle at `index` is finite.
+void RequireFiniteParticle(const script::Command& c, HostNode& node, int index, const ParticleValues& values);
 
 } // namespace verdigo::host
