@@ -127,9 +127,9 @@ void LogShortfall(const char* chunkName, size_t got, uint32_t count)
 }
 
 // Reads the handles the chunk holds, and no more: its count is only a claim, and a list sized to it would let a
-// small file ask for much memory. `missingSlots` receives how many of the claimed slots the chunk does not hold.
-// A skipped chunk leaves both as they were.
-void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles, size_t& missingSlots)
+// small file ask for much memory. `missingSlots`, unless null, receives how many of the claimed slots the chunk does
+// not hold. A skipped chunk leaves both as they were.
+void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handles, size_t* missingSlots)
 {
     uint32_t count = 0;
     if (!ReadCount(iload, chunkName, count)) return;
@@ -140,7 +140,7 @@ void LoadHandles(ILoad* iload, const char* chunkName, std::vector<ULONG>& handle
         handles.push_back(stored);
     }
     LogShortfall(chunkName, handles.size(), count);
-    missingSlots = count - handles.size();
+    if (missingSlots) *missingSlots = count - handles.size();
 }
 
 void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
@@ -191,14 +191,13 @@ IOResult VerdigoToolObject::Load(ILoad* iload)
 {
     DebugLog(">>> Load() this=%p", static_cast<void*>(this));
     auto* callback = new MPPostLoadCB(this);
-    // A surface slot holds no instances: a missing one is simply not there.
-    size_t missingSurfaceSlots = 0;
     instances.clear();
     while (iload->OpenChunk() == IO_OK) {
         const WORD id = static_cast<WORD>(iload->CurChunkID() & 0xFFFF);
         switch (id) {
-        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs, callback->missingSourceSlots); break;
-        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs, missingSurfaceSlots); break;
+        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs, &callback->missingSourceSlots); break;
+        // A surface slot holds no instances: a missing one is simply not there.
+        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs, nullptr); break;
         case CHUNK_INSTANCES: LoadInstances(iload, instances); break;
         default: DebugLog("    unknown chunk id=0x%X, skipped", static_cast<unsigned>(id)); break;
         }

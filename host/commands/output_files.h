@@ -12,8 +12,8 @@
 namespace verdigo::host {
 
 // The path of a file that a command writes: NAME inside `outDir`. Throws ScriptError, named after `command`, for an
-// empty or absolute NAME, one that holds a NUL byte, one that leads out of the folder and one that names the folder
-// itself.
+// empty or absolute NAME, one that holds a NUL byte, one that leads out of the folder, one that names the folder
+// itself or a folder in it, and one that leads through a link inside it.
 std::string OutputPath(const std::string& outDir, const std::string& command, const std::string& name);
 
 // The path of a file that a command reads: a relative NAME under the same rule as OutputPath, an absolute one as it

@@ -67,7 +67,7 @@ bool LiesIn(const std::string& path, const std::string& folder)
 }
 
 // What a listed file holds by size: "N bytes"; for the plug-in's log, which it writes until the session ends,
-// "still open: N bytes so far" or why the log could not be opened. Empty for a file that is not there.
+// "still open: N bytes so far" or why the log could not be opened. Empty for any other file that is not there.
 std::string SizeText(const Session& session, const std::string& file)
 {
     if (file == session.LogPath()) {

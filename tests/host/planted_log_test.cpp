@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "host_process.h"
@@ -85,10 +83,7 @@ TEST(PlantedPluginLog, IsNeitherFollowedNorWaitedOnAndSaysWhyItCouldNotBeOpened)
         const std::string listed = "  " + log + "  (diagnostic log, could not be opened: " + row.reason + ")\n";
         EXPECT_NE(run.out.find(listed), std::string::npos) << run.out;
     }
-    std::ifstream file(victim);
-    std::ostringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "victim\n");
+    EXPECT_EQ(folder.Read("victim.txt"), "victim\n");
 }
 
 } // namespace

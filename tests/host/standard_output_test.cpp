@@ -2,8 +2,6 @@
 // the run with the system's reason, and a descriptor the caller left closed is never taken by a file the run opens.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +14,6 @@ namespace {
 std::vector<std::string> WithStreams(const std::string& redirections)
 {
     return {"bash", "-c", "exec \"$@\" " + redirections, "_"};
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Output cut off at once (help, one large write), at a flush (echo), at the close (the closing line, which info
@@ -72,12 +62,13 @@ TEST(HostStandardOutput, AClosedStandardDescriptorIsNeverTakenByThePluginsLog)
     int rowNumber = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.redirections);
-        const std::string out = folder.Path("out" + std::to_string(++rowNumber));
+        const std::string outName = "out" + std::to_string(++rowNumber);
+        const std::string out = folder.Path(outName);
         const HostRun run =
             RunHostArgs({"run", row.script, "--out", out}, folder.Path(""), WithStreams(row.redirections));
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(run.err, row.err);
-        const std::string log = ReadFile(out + "/drive_c/temp/VerdigoTool_debug.log");
+        const std::string log = folder.Read(outName + "/drive_c/temp/VerdigoTool_debug.log");
         EXPECT_NE(log.find("DLL_PROCESS_ATTACH"), std::string::npos) << log;
         for (const char* printed : {"ECHOED", "session done", "verdigo-host"}) {
             EXPECT_EQ(log.find(printed), std::string::npos) << log;
