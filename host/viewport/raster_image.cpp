@@ -41,10 +41,13 @@ bool FiniteInWindow(const Point3& p)
 }
 
 // No depth that the weights of a pixel inside the triangle give lies below this, the nearest corner's depth less
-// an allowance for the weights' rounding; -inf when a depth is not finite, which the weights can turn into NaN.
+// an allowance for the weights' rounding. NaN when a depth is not finite, which the weights can turn into NaN: no
+// stored depth, not even -inf, compares at or below it, so every pixel is left to the weights.
 double NearestDepth(const Point3& a, const Point3& b, const Point3& c)
 {
-    if (!std::isfinite(a.z) || !std::isfinite(b.z) || !std::isfinite(c.z)) return -HUGE_VAL;
+    if (!std::isfinite(a.z) || !std::isfinite(b.z) || !std::isfinite(c.z)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     const double largest = std::max({std::fabs(a.z), std::fabs(b.z), std::fabs(c.z)});
     return std::min({a.z, b.z, c.z}) - kDepthRounding * largest;
 }

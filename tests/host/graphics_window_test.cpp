@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -203,6 +204,10 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"from far through the top and bottom edges", Point3(-1e6f, -900018, 0), Point3(1e6f, 899982, 0), 266, 21, 1},
         // An end keeps its own coordinates, however near a pixel's edge they lie.
         {"to just above a row's edge", Point3(30, 25, 0), Point3(10, 20.9995f, 0), 21, 10, 20},
+        {"along the right edge", Point3(320, 0, 0), Point3(320, 100, 0), 0, 0, 0},
+        {"half a pixel to the right edge", Point3(319.5f, 100, 0), Point3(320, 100, 0), 1, 319, 100},
+        {"from far along the rows to just inside the top edge", Point3(-4.27916368e+12f, 109.94989f, 0),
+         Point3(97.9797363f, 1.40129846e-45f, 0), 98, 97, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,6 +377,13 @@ TEST(RasterImage, TrianglesFillExactlyThePixelsTheirWeightsTake)
         default: return static_cast<float>(uniform(-0.3 * size, 1.3 * size));
         }
     };
+    // Far corners, where the weights' rounding reaches farther than the rows and columns may be narrowed.
+    std::vector<std::array<Point3, 3>> triangles = {
+        {Point3(1.08289161e+14f, 15.5f, 0), Point3(-1.03217994e+13f, 15.5424995f, 0),
+         Point3(-4.81776078e+14f, 5.01005083e+14f, 0)},
+        {Point3(-5.44476883e+19f, 2.5f, 0), Point3(8.62274314e+19f, 3.03678083f, 0),
+         Point3(3.20064338e+19f, -7.12198937e+19f, 0)},
+    };
     for (int t = 0; t < 3000; ++t) {
         Point3 a(coordinate(), coordinate(), 0);
         Point3 b(coordinate(), coordinate(), 0);
@@ -381,6 +393,9 @@ TEST(RasterImage, TrianglesFillExactlyThePixelsTheirWeightsTake)
             a.y = static_cast<float>(t % size) + 0.5f;
             b.y = a.y + static_cast<float>(uniform(-1, 1) * std::pow(10.0, -(t % 10) - 3));
         }
+        triangles.push_back({a, b, c});
+    }
+    for (const auto& [a, b, c] : triangles) {
         const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
         if (!(std::fabs(area) >= 1e-6)) continue;
         RasterImage image(size, size);
@@ -419,6 +434,10 @@ TEST(RasterImage, FacesShowWhereTheyAreNearerAtThePixel)
                           kRed);
         EXPECT_EQ(CountOf(image, kRed), c.shown);
     }
+    RasterImage image(10, 10);
+    image.DrawPixel(2, 2, -std::numeric_limits<float>::infinity(), PackColor(kBlue));
+    image.FillPolygon({Point3(0, 0, kNaNDepth), Point3(10, 0, 1), Point3(0, 10, 1)}, kRed);
+    EXPECT_EQ(image.Pixel(2, 2), PackColor(kRed)) << "a depth that is no number hides behind nothing";
 }
 
 // A marker draws the part of it that shows, up to its radius beyond the edge, and nothing at a far or NaN point.
@@ -486,6 +505,34 @@ TEST(ViewProjection, PointsAreInViewBeyondThePerspectiveNearPlane)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ViewProjection(c.camera).Visible(Point3(0, 0, c.distance)), c.inView) << c.what;
+    }
+}
+
+// A line from a point in front of a perspective camera to one behind it draws its part in front: from the far point
+// (the camera and floor of the faces below), down through the bottom row, never up to where the point behind would
+// mirror.
+TEST(GraphicsWindow, LinesReachingBehindTheCameraDrawTheirPartInFront)
+{
+    Camera camera = Top();
+    camera.position = Point3(0, 0, 0);
+    camera.target = Point3(0, 1, 0);
+    camera.up = Point3(0, 0, 1);
+    camera.orthoWidth = 0;
+    const Point3 inFront(-30, 200, -10), behind(30, -50, -10);
+    for (const bool fromBehind : {false, true}) {
+        SCOPED_TRACE(fromBehind);
+        HostViewport viewport{camera};
+        viewport.Graphics().setColor(LINE_COLOR, kRed);
+        Point3 ends[2] = {fromBehind ? behind : inFront, fromBehind ? inFront : behind};
+        viewport.Graphics().polyline(2, ends, nullptr, FALSE, nullptr);
+        long long above = 0;
+        long long bottom = 0;
+        for (int x = 0; x < 320; ++x) {
+            for (int y = 0; y < 134; ++y) above += viewport.Image().Pixel(x, y) == PackColor(kRed);
+            bottom += viewport.Image().Pixel(x, 239) == PackColor(kRed);
+        }
+        EXPECT_EQ(above, 0);
+        EXPECT_GT(bottom, 0);
     }
 }
 

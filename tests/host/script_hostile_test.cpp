@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -508,8 +509,7 @@ TEST_F(HostileScripts, CraftedAxesDumpAsFarAsAFloatHoldsThem)
                                        "add-instance S 0 0,0,0 scale=3.4e38\n"
                                        "expect-instance S 0 scale=3.4e38 tolerance=1e32\n");
     EXPECT_EQ(farthest.status, 0) << farthest.err;
-    std::ifstream in(folder.Path("out/plain.vsc"), std::ios::binary);
-    const std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string plain = folder.Read("out/plain.vsc");
     const auto bytesOf = [](std::vector<float> rows) {
         return std::string(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof(float));
     };
@@ -524,6 +524,8 @@ TEST_F(HostileScripts, CraftedAxesDumpAsFarAsAFloatHoldsThem)
     } cases[] = {
         {"3.4e38", {3.4e38f, 0, 0, 0, 3.4e38f, 0, 0, 0, 3.4e38f}, nullptr,
          "1,P,5,0,0,0,0,0,3.39999995e+38,3.39999995e+38,3.39999995e+38,3.39999995e+38\n"},
+        {"just past the largest float", {FLT_MAX, 1e31f, 0, -1e31f, FLT_MAX, 0, 0, 0, 1.5f},
+         "dump-particles: instance 1 of S has a scale beyond the float range", nullptr},
         {"past the float range", {3e38f, 3e38f, 0, -3e38f, 3e38f, 0, 0, 0, 1.5f},
          "dump-particles: instance 1 of S has a scale beyond the float range", nullptr},
     };
@@ -541,8 +543,7 @@ TEST_F(HostileScripts, CraftedAxesDumpAsFarAsAFloatHoldsThem)
             continue;
         }
         ASSERT_EQ(run.status, 0) << run.err;
-        std::ifstream csv(folder.Path("out/p.csv"));
-        const std::string dumped((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+        const std::string dumped = folder.Read("out/p.csv");
         EXPECT_NE(dumped.find("\n" + std::string(c.row)), std::string::npos) << dumped;
     }
 }
