@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "viewport/int_rounding.h"
 #include "viewport/triangle_rows.h"
 
 namespace verdigo::host {
@@ -69,14 +70,24 @@ bool WellInside(const Point3& p, int width, int height)
            p.y <= static_cast<float>(height) - margin;
 }
 
-// Cuts the segment from a to b to its part inside [0, width] x [0, height]; false when no part lies inside. The cut
-// points come from the line's equation in double, not from a parameter along the segment: between two far ends a
-// parameter cannot tell one pixel from the next. The depth follows the segment.
-bool ClipToImage(Point3& a, Point3& b, int width, int height)
+// What is left of a segment cut to the image. Of one whose ends both lie well inside, every step lands inside: the
+// steps run from a's pixel to b's, give or take their rounding, which is far below kStepRounding of the image's
+// size. Of one that reaches the image's closed bounds, a step at an end may land just past them.
+enum class ClippedSegment { Nothing, WellInside, ReachesTheBounds };
+
+// Cuts the segment from a to b to its part inside [0, width] x [0, height]. The cut points come from the line's
+// equation in double, not from a parameter along the segment: between two far ends a parameter cannot tell one pixel
+// from the next. The depth follows the segment.
+ClippedSegment ClipToImage(Point3& a, Point3& b, int width, int height)
 {
     const double dx = double(b.x) - double(a.x);
     const double dy = double(b.y) - double(a.y);
-    if (dx == 0.0 && dy == 0.0) return a.x >= 0.0 && a.x <= double(width) && a.y >= 0.0 && a.y <= double(height);
+    if (dx == 0.0 && dy == 0.0) {
+        if (!(a.x >= 0.0 && a.x <= double(width) && a.y >= 0.0 && a.y <= double(height))) {
+            return ClippedSegment::Nothing;
+        }
+        return WellInside(a, width, height) ? ClippedSegment::WellInside : ClippedSegment::ReachesTheBounds;
+    }
     // Along the major axis (u) the line is a function of u: dv * u - du * v = c.
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
     const double fromU = alongX ? a.x : a.y;
@@ -97,7 +108,7 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
     if (WellInside(a, width, height) && WellInside(b, width, height)) {
         a.z = depthAt(atStart);
         b.z = depthAt(1.0);
-        return true;
+        return ClippedSegment::WellInside;
     }
     const double c = dv * fromU - du * fromV;
     double low = std::max(std::min(fromU, toU), 0.0);
@@ -112,9 +123,9 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
             high = std::min(high, std::max(atMinorEdges[0], atMinorEdges[1]));
         }
     } else if (fromV < 0.0 || fromV > sizeV) {
-        return false;
+        return ClippedSegment::Nothing;
     }
-    if (low > high) return false;
+    if (low > high) return ClippedSegment::Nothing;
     // At an end of the segment the equation gives back the end's own minor coordinate unless rounding moved it,
     // and the share of the way along is 0 or 1 exactly: only a cut point needs the divisions.
     const auto minorAt = [&](double u, double endV) {
@@ -131,14 +142,7 @@ bool ClipToImage(Point3& a, Point3& b, int width, int height)
     };
     a = pointAt(du > 0.0 ? low : high);
     b = pointAt(du > 0.0 ? high : low);
-    return true;
-}
-
-// floor() and the conversion in one, for values well inside int.
-int FloorToInt(float v)
-{
-    const int truncated = static_cast<int>(v);
-    return static_cast<float>(truncated) > v ? truncated - 1 : truncated;
+    return ClippedSegment::ReachesTheBounds;
 }
 
 // The pixels of a line from a to b, one per step of at most a pixel along the longer axis. Each step's offset is
@@ -166,13 +170,6 @@ struct LineSteps {
             depths[k] = Depth(first + k);
         }
     }
-    // Whether every step lands inside an image of the size: the steps run from a's pixel to b's, give or take
-    // their rounding, which is far below kStepRounding of the image's size.
-    bool StaysInside(const Point3& to, int width, int height) const
-    {
-        return WellInside(from, width, height) && WellInside(to, width, height);
-    }
-
     Point3 from;
     float dx, dy, dz;
     int steps;
@@ -221,13 +218,13 @@ void RasterImage::DrawLine(const Point3& from, const Point3& to, uint32_t packed
     if (!FiniteInWindow(from) || !FiniteInWindow(to)) return;
     Point3 a = from;
     Point3 b = to;
-    if (!ClipToImage(a, b, width_, height_)) return;
+    const ClippedSegment clipped = ClipToImage(a, b, width_, height_);
+    if (clipped == ClippedSegment::Nothing) return;
     const LineSteps line(a, b);
-    // The cut ends lie on the image's closed bounds, so a step at either end may land on the column or row just
-    // past them; the steps' pixels move one way along each axis, so those steps are all at the ends.
+    // The steps' pixels move one way along each axis, so those just past the bounds are all at the ends.
     int first = 0;
     int last = line.steps;
-    if (!line.StaysInside(b, width_, height_)) {
+    if (clipped == ClippedSegment::ReachesTheBounds) {
         while (first <= last && !Inside(line.Column(first), line.Row(first))) ++first;
         while (last > first && !Inside(line.Column(last), line.Row(last))) --last;
     }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "viewport/int_rounding.h"
+
 namespace verdigo::host {
 
 // In pixels, measured across an edge (at least; up to 1.5 times that along a diagonal).
@@ -48,18 +50,6 @@ private:
     struct Edge {
         double firstAtZero, firstPerRow, lastAtZero, lastPerRow;
     };
-
-    // For values within int.
-    static int FloorToInt(double v)
-    {
-        const int truncated = static_cast<int>(v);
-        return truncated > v ? truncated - 1 : truncated;
-    }
-    static int CeilToInt(double v)
-    {
-        const int truncated = static_cast<int>(v);
-        return truncated < v ? truncated + 1 : truncated;
-    }
 
     Edge edges_[3];
     // The centre heights on the bounds of the rows.
