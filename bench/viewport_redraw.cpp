@@ -23,9 +23,9 @@ const float kBoxHeight = 6.0f;
 void FillField(VerdigoToolObject& object)
 {
     object.instances.resize(static_cast<size_t>(kGridSide) * kGridSide);
+    const float half = 0.5f * kGridStep * (kGridSide - 1);
     for (int i = 0; i < kGridSide * kGridSide; ++i) {
         InstanceRecord& record = object.instances[static_cast<size_t>(i)];
-        const float half = 0.5f * kGridStep * (kGridSide - 1);
         record.tm = RotateZMatrix(0.37f * static_cast<float>(i));
         record.tm.SetTrans(Point3(kGridStep * static_cast<float>(i % kGridSide) - half,
                                   kGridStep * static_cast<float>(i / kGridSide) - half, 0.0f));

@@ -32,10 +32,10 @@ void HostGraphicsWindow::Reset()
     hitCode_ = FALSE;
 }
 
-void HostGraphicsWindow::SetRecording(bool on)
+void HostGraphicsWindow::StopRecording()
 {
-    recording_ = on;
-    if (!on) calls_.clear();
+    recording_ = false;
+    calls_.clear();
 }
 
 GraphicsCall* HostGraphicsWindow::Record(GraphicsCall::Kind kind)

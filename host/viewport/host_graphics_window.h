@@ -59,9 +59,9 @@ public:
 
     const std::vector<GraphicsCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
-    // On from the start. A window whose calls nobody reads (a session's viewports) turns it off: a redraw of many
-    // instances would otherwise copy every point it draws.
-    void SetRecording(bool on);
+    // Recording is on from the start. A window whose calls nobody reads (a session's viewports) stops it: a redraw
+    // of many instances would otherwise copy every point it draws.
+    void StopRecording();
     // Back to the state of a fresh redraw: default limits, identity transform, no region, no hit.
     void Reset();
 

@@ -12,7 +12,7 @@ HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
     viewport->OnActivationRequest([this](HostViewport& pressed) { Activate(pressed); });
     viewport->OnMouseInput(mouseInput_);
     // Nothing in a session reads the calls a redraw makes.
-    viewport->Graphics().SetRecording(false);
+    viewport->Graphics().StopRecording();
     HostViewport& added = *viewport;
     viewports_.emplace_back(name, std::move(viewport));
     if (!active_) active_ = &added;
