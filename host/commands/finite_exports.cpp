@@ -11,12 +11,10 @@ namespace verdigo::host {
 
 namespace {
 
-const char* const kBeyond = " beyond the float range";
-
 [[noreturn]] void FailForInstance(const script::Command& c, int instance, HostNode& node, const std::string& value)
 {
-    throw script::ScriptError(c.name + ": instance " + std::to_string(instance) + " of " + Narrow(node.GetName()) +
-                              " has " + value + kBeyond);
+    throw script::ScriptError(c.name + ": " +
+                              InstanceBeyondTheFloatRange(instance, Narrow(node.GetName()), value));
 }
 
 bool AllVerticesFinite(const Mesh& mesh, const Matrix3& tm)
@@ -59,7 +57,7 @@ void RequireFiniteMesh(const script::Command& c, HostNode& node, const Mesh& mes
     const int instance = found ? InstanceBeyondTheFloatRange(node, *static_cast<IParticleObjectExt*>(found), t) : -1;
     if (instance >= 0) FailForInstance(c, instance, node, "a vertex");
     // Should no particle account for the vertex, the object alone is named: the file still never holds it.
-    throw script::ScriptError(c.name + ": the mesh of " + Narrow(node.GetName()) + " has a vertex" + kBeyond);
+    throw script::ScriptError(c.name + ": the mesh of " + Narrow(node.GetName()) + " has a vertex beyond the float range");
 }
 
 ParticleValues ReadParticle(IParticleObjectExt& particles, int index)

@@ -58,9 +58,9 @@ Matrix3 ActiveWorldToCamera(HostCore& core)
 std::string TransformBeyondTheFloatRange(const VUtils::VRenderInstance& ri, const HostMeshRenderInstance& sub,
                                          size_t frameIndex)
 {
-    return "frame " + std::to_string(frameIndex) + ": instance " + std::to_string(sub.instanceID) + " of " +
-           (ri.node ? verdigo::host::Narrow(ri.node->GetName()) : std::string()) +
-           " has a transform beyond the float range";
+    return "frame " + std::to_string(frameIndex) + ": " +
+           verdigo::host::InstanceBeyondTheFloatRange(
+               sub.instanceID, ri.node ? verdigo::host::Narrow(ri.node->GetName()) : std::string(), "a transform");
 }
 
 void EndRender(std::vector<Participant>& participants, VUtils::VRayCore* vray)
