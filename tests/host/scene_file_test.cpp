@@ -131,7 +131,8 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
          },
          "the format version is missing"},
         {"outer length beyond the file", [](std::vector<uint8_t>& b) { b[5] = 0x7F; }, "chunk 22084 at byte 0 claims "},
-        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); }, "a chunk header is cut off at byte "},
+        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); },
+         "a chunk header is cut off at byte "},
         {"an unknown object class",
          [](std::vector<uint8_t>& b) {
              // The first class id word of the host mesh class, 0x7E5A0001.
@@ -255,7 +256,8 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
             LoadScene(core, path, SceneObjectFactory(nullptr));
             EXPECT_EQ(core.NextHandle(), row.next);
             // Nodes go in until the handles run out; none takes a live handle or the root's.
-            for (HandleCounter expected = row.next; expected <= std::min<HandleCounter>(row.next + 1, last); ++expected) {
+            for (HandleCounter expected = row.next; expected <= std::min<HandleCounter>(row.next + 1, last);
+                 ++expected) {
                 const ULONG handle = core.AddNode(L"New", nullptr)->GetHandle();
                 EXPECT_EQ(handle, expected);
                 EXPECT_TRUE(live.insert(handle).second) << handle << " was live";
