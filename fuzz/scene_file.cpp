@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "core/host_core.h"
-#include "io/file_write.h"
 #include "io/scene_file.h"
 #include "plugin/class_desc.h"
 #include "scene/object_classes.h"
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const NodeHandlesExhausted&) {
             // A scene holding the last handle takes no node more; it still saves.
         }
-        verdigo::host::WriteWholeFile(saved, [&](std::ostream& out) { verdigo::host::SaveScene(core, out); });
+        verdigo::host::SaveSceneFile(core, saved);
     }
     {
         HostCore core;
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const verdigo::host::SceneFileError&) {
             std::abort();   // the host saved a file it cannot load
         }
-        verdigo::host::WriteWholeFile(again, [&](std::ostream& out) { verdigo::host::SaveScene(core, out); });
+        verdigo::host::SaveSceneFile(core, again);
     }
     if (FileText(saved) != FileText(again)) std::abort();
     std::remove(saved.c_str());

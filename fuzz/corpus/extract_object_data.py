@@ -6,23 +6,7 @@ import os
 import struct
 import sys
 
-OBJECT_DATA_CHUNK = 0x0023
-SOURCES_CHUNK = 0x1001
-HEADER = 6
-
-
-def payloads(data, begin, end):
-    at = begin
-    while end - at >= HEADER:
-        chunk_id, length = struct.unpack_from("<HI", data, at)
-        body = at + HEADER
-        if length > end - body:
-            return
-        if chunk_id == OBJECT_DATA_CHUNK:
-            yield data[body:body + length]
-        else:
-            yield from payloads(data, body, body + length)
-        at = body + length
+from scene_chunks import SOURCES_CHUNK, object_data
 
 
 def main():
@@ -32,7 +16,8 @@ def main():
         with open(scene, "rb") as f:
             data = f.read()
         name = os.path.splitext(os.path.basename(scene))[0]
-        scatter = [p for p in payloads(data, 0, len(data)) if p[:2] == struct.pack("<H", SOURCES_CHUNK)]
+        payloads = (data[body:body + length] for body, length in object_data(data))
+        scatter = [p for p in payloads if p[:2] == struct.pack("<H", SOURCES_CHUNK)]
         for k, payload in enumerate(p for p in scatter if p not in written):
             written.add(payload)
             with open(os.path.join(out_dir, f"{name}-{k}.bin"), "wb") as f:

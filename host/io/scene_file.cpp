@@ -5,6 +5,7 @@
 #include "core/node_tree.h"
 #include "io/chunk_stream.h"
 #include "io/file_read.h"
+#include "io/file_write.h"
 
 namespace verdigo::host {
 
@@ -287,6 +288,11 @@ void SaveScene(HostCore& core, std::ostream& out)
     chunks.EndChunk();
     const std::vector<uint8_t>& bytes = chunks.Bytes();
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SaveSceneFile(HostCore& core, const std::string& path)
+{
+    WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
 }
 
 void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject)

@@ -23,6 +23,8 @@ using ObjectFactory = std::function<Object*(SClass_ID superClass, Class_ID class
 constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t(1) << 30;
 
 void SaveScene(HostCore& core, std::ostream& out);
+// Saves the scene as the whole file `path` (io/file_write.h); throws FileWriteError when it cannot be written.
+void SaveSceneFile(HostCore& core, const std::string& path);
 // Reads the whole file into a scene of its own, then replaces the open scene with it and runs the post-load
 // callbacks. A file that cannot be read completely throws SceneFileError and leaves the open scene as it was.
 void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject);

@@ -52,8 +52,8 @@ T Convert(const Command& command, const std::string& text, Parser<T> parse, cons
 // range it must lie in.
 int ConvertInt(const Command& command, const std::string& text, IntRange range, const std::string& label)
 {
-    if (!LooksLikeInteger(text)) FailExpected(command, label, kInteger, Quoted(text));
     const std::optional<int> value = ParseInt(text);
+    if (!value && !LooksLikeInteger(text)) FailExpected(command, label, kInteger, Quoted(text));
     if (!value || *value < range.min || *value > range.max) {
         FailExpected(command, label,
                      std::string(kInteger) + " from " + std::to_string(range.min) + " to " + std::to_string(range.max),
@@ -96,10 +96,11 @@ std::string FloatRangeText()
 }
 
 // A number written as such but too large for a float is refused for its size.
-std::string NumberExpectation(const std::string& text)
+const std::string& NumberExpectation(const std::string& text)
 {
+    static const std::string number = kNumber;
     static const std::string floatRange = FloatRangeText();
-    return LooksLikeDecimal(text) ? floatRange : kNumber;
+    return LooksLikeDecimal(text) ? floatRange : number;
 }
 
 // The text with each byte outside printable ASCII written as \xHH, so that a message about it is plain text.
@@ -191,7 +192,9 @@ std::string Command::NamedName(const std::string& key, const std::string& fallba
 
 double Command::NamedFloat(const std::string& key, double fallback) const
 {
-    return ConvertNamed<double>(*this, key, fallback, ParseFloat, NumberExpectation(NamedText(key, "")));
+    const auto found = named.find(key);
+    if (found == named.end()) return fallback;
+    return Convert<double>(*this, found->second, ParseFloat, NamedLabel(key), NumberExpectation(found->second));
 }
 
 int Command::NamedInt(const std::string& key, int fallback) const

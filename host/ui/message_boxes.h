@@ -45,7 +45,6 @@ public:
     const std::vector<ShownMessageBox>& Shown() const { return shown_; }
     // Boxes that came with no answer waiting, since the last call; the record of them is cleared.
     std::vector<ShownMessageBox> TakeUnexpected();
-    size_t PendingAnswers() const { return answers_.size(); }
     // The answers no box has used yet, the next first.
     const std::deque<QueuedAnswer>& Pending() const { return answers_; }
     void Clear();

@@ -60,6 +60,7 @@ TEST_F(MessageBoxAnswers, AnUnexpectedBoxFailsItsLineAndIsClosedAsNo)
     const struct {
         const char* script;
         const char* error;
+        const wchar_t* queuedBeforeTheScript = nullptr;   // by the host itself, with no script line to name
     } cases[] = {
         {"echo start\nask Gone?\necho never\n",
          "boxes.vds:2: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24)"},
@@ -70,10 +71,15 @@ TEST_F(MessageBoxAnswers, AnUnexpectedBoxFailsItsLineAndIsClosedAsNo)
         {"answer yes \"Other\"\nanswer yes \"Gone?\"\nask Gone?\n",
          "boxes.vds:3: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24); the answer waiting was for "
          "\"Other\" (boxes.vds:1)"},
+        {"ask Gone?\n",
+         "boxes.vds:1: unexpected message box \"Gone?\" (Verdigo Tool, flags 0x24); the answer waiting was for "
+         "\"Other\"",
+         L"Other"},
     };
     for (const auto& c : cases) {
         answers.clear();
         boxes.Clear();
+        if (c.queuedBeforeTheScript) boxes.QueueAnswer(IDYES, c.queuedBeforeTheScript);
         const script::RunResult result = runner.RunString(c.script, "boxes.vds");
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, c.error);

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "io/chunk_stream.h"
-#include "io/file_write.h"
 #include "scene/mesh_object.h"
 #include "scene/object_classes.h"
 #include "scene/primitives.h"
@@ -22,11 +21,6 @@ std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void SaveSceneTo(HostCore& core, const std::string& path)
-{
-    WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -74,7 +68,7 @@ protected:
 
 TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
 {
-    SaveSceneTo(core, path);
+    SaveSceneFile(core, path);
     const std::string before = Describe();
     const ULONG nextHandle = core.NextHandle();
     core.DeleteAllNodes();
@@ -101,7 +95,7 @@ TEST_F(SceneFile, RoundTripKeepsNodesTreeTransformsAndMeshes)
 
 TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
 {
-    SaveSceneTo(core, path);
+    SaveSceneFile(core, path);
     const std::vector<uint8_t> bytes = ReadFile(path);
     core.AddNode(L"OnlyInTheOpenScene", nullptr);
     const std::string open = Describe();
@@ -114,7 +108,7 @@ TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
 
 TEST_F(SceneFile, DamagedFilesFailWithAReason)
 {
-    SaveSceneTo(core, path);
+    SaveSceneFile(core, path);
     const std::vector<uint8_t> good = ReadFile(path);
     const std::string notAScene = "not a scene file: " + path;
     const std::string text = "Name:\tcat\nUmask:\t0022\n";   // its first six bytes claim 154821997 bytes
@@ -137,7 +131,8 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
          },
          "the format version is missing"},
         {"outer length beyond the file", [](std::vector<uint8_t>& b) { b[5] = 0x7F; }, "chunk 22084 at byte 0 claims "},
-        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); }, "a chunk header is cut off at byte "},
+        {"bytes after the scene", [](std::vector<uint8_t>& b) { b.push_back(0); },
+         "a chunk header is cut off at byte "},
         {"an unknown object class",
          [](std::vector<uint8_t>& b) {
              // The first class id word of the host mesh class, 0x7E5A0001.
@@ -261,7 +256,8 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
             LoadScene(core, path, SceneObjectFactory(nullptr));
             EXPECT_EQ(core.NextHandle(), row.next);
             // Nodes go in until the handles run out; none takes a live handle or the root's.
-            for (HandleCounter expected = row.next; expected <= std::min<HandleCounter>(row.next + 1, last); ++expected) {
+            for (HandleCounter expected = row.next; expected <= std::min<HandleCounter>(row.next + 1, last);
+                 ++expected) {
                 const ULONG handle = core.AddNode(L"New", nullptr)->GetHandle();
                 EXPECT_EQ(handle, expected);
                 EXPECT_TRUE(live.insert(handle).second) << handle << " was live";
@@ -271,7 +267,7 @@ TEST(SceneFileHandles, StayUniqueWhateverTheFileSays)
                 EXPECT_EQ(core.FindNode(L"Refused"), nullptr);
             }
             next = core.NextHandle();
-            SaveSceneTo(core, path);
+            SaveSceneFile(core, path);
         }
         // What is saved loads again with the same handles, and handles go on after them.
         HostCore reloaded;
@@ -293,7 +289,7 @@ TEST(SceneFileHandles, AnExhaustedCounterReloadsExhausted)
         LoadScene(core, path, SceneObjectFactory(nullptr));
         core.DeleteNode(static_cast<HostNode*>(core.GetINodeByHandle(kLastNodeHandle)));
         ASSERT_EQ(core.NextHandle(), HandleCounter(kLastNodeHandle) + 1);
-        WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
+        SaveSceneFile(core, path);
     }
     HostCore reloaded;
     LoadScene(reloaded, path, SceneObjectFactory(nullptr));
@@ -360,7 +356,7 @@ TEST_F(SceneFile, AMeshWithANaNVertexIsRefused)
     Mesh mesh = MakeBoxMesh(1, 1, 1);
     mesh.verts[3].y = NAN;
     core.AddNode(L"Damaged", new HostMeshObject(mesh));
-    SaveSceneTo(core, path);
+    SaveSceneFile(core, path);
     try {
         LoadScene(core, path, factory);
         ADD_FAILURE() << "loaded";

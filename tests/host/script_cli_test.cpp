@@ -129,7 +129,8 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     folder.Write("s.vds", "echo ran\n");
     // Links planted where the run makes its drive's folders, and a drive that is a link itself, as a user may name.
     namespace fs = std::filesystem;
-    for (const char* made : {"elsewhere", "planted-drive", "planted-temp/drive_c", "drive", "real-drive", "hop-out", "real-out"}) {
+    for (const char* made :
+         {"elsewhere", "planted-drive", "planted-temp/drive_c", "drive", "real-drive", "hop-out", "real-out"}) {
         fs::create_directories(folder.Path(made));
     }
     for (const char* planted : {"planted-drive/drive_c", "planted-temp/drive_c/temp", "drive/temp", "hop-out/hop"}) {
@@ -171,8 +172,8 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
          "verdigo-host: cannot make the plug-in's temp folder planted-drive/drive_c/temp: planted-drive/drive_c is a "
          "symbolic link\n"},
         {"run s.vds --out planted-drive --drive-c ./planted-drive/drive_c", 1, "",
-         "verdigo-host: cannot make the plug-in's temp folder ./planted-drive/drive_c/temp: ./planted-drive/drive_c is a "
-         "symbolic link\n"},
+         "verdigo-host: cannot make the plug-in's temp folder ./planted-drive/drive_c/temp: ./planted-drive/drive_c is "
+         "a symbolic link\n"},
         {"run s.vds --out planted-temp --drive-c elsewhere/../planted-temp/drive_c", 1, "",
          "verdigo-host: cannot make the plug-in's temp folder elsewhere/../planted-temp/drive_c/temp: "
          "elsewhere/../planted-temp/drive_c/temp is a symbolic link\n"},
@@ -193,7 +194,8 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     }
     // The drive named by its absolute path, the output folder by a relative one.
     const std::string drive = folder.Path("planted-drive/drive_c");
-    const HostRun absolute = RunHostArgs({"run", "s.vds", "--out", "planted-drive", "--drive-c", drive}, folder.Path(""));
+    const HostRun absolute =
+        RunHostArgs({"run", "s.vds", "--out", "planted-drive", "--drive-c", drive}, folder.Path(""));
     EXPECT_EQ(absolute.status, 1);
     EXPECT_EQ(absolute.err, "verdigo-host: cannot make the plug-in's temp folder " + drive + "/temp: " + drive +
                                 " is a symbolic link\n");

@@ -153,10 +153,12 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
         {[&] { command.NamedFloat("r", 0); }, R"(paint: argument r=: expected a number, got "abc")"},
         {[&] { command.NamedInt("n", 0); }, R"(paint: argument n=: expected an integer, got "1.5")"},
         {[&] { command.NamedInt("n", 0, {1, 4}); }, R"(paint: argument n=: expected an integer, got "1.5")"},
-        {[&] { counted.Int(0, "steps", {1, 4}); }, "paint: argument 1 (steps): expected an integer from 1 to 4, got 5"},
+        {[&] { counted.Int(0, "steps", {1, 4}); },
+         "paint: argument 1 (steps): expected an integer from 1 to 4, got 5"},
         {[&] { counted.NamedInt("n", 1, {1, 4}); }, "paint: argument n=: expected an integer from 1 to 4, got 0"},
         {[&] { counted.NamedFloat("huge", 0); },
-         R"(paint: argument huge=: expected a number from -3.4028234663852886e38 to 3.4028234663852886e38, got "-1e39")"},
+         "paint: argument huge=: expected a number from -3.4028234663852886e38 to 3.4028234663852886e38, got "
+         "\"-1e39\""},
         // Beyond the int type: the type's range, or the argument's own when it has one.
         {[&] { beyondInt.Int(0, "ticks"); },
          "paint: argument 1 (ticks): expected an integer from -2147483648 to 2147483647, got 2147483648"},
@@ -164,7 +166,8 @@ TEST(ScriptCommand, BadArgumentsNameCommandAndArgument)
          "paint: argument n=: expected an integer from -2147483648 to 2147483647, got -2147483649"},
         {[&] { beyondInt.Int(1, "steps", {1, 4}); },
          "paint: argument 2 (steps): expected an integer from 1 to 4, got 99999999999"},
-        {[&] { beyondInt.NamedInt("m", 1, {1, 4}); }, "paint: argument m=: expected an integer from 1 to 4, got 99999999999"},
+        {[&] { beyondInt.NamedInt("m", 1, {1, 4}); },
+         "paint: argument m=: expected an integer from 1 to 4, got 99999999999"},
         {[&] { beyondInt.NamedInt("sign", 1, {1, 4}); }, R"(paint: argument sign=: expected an integer, got "-")"},
         {[&] { command.RequireArgCount(1); }, "paint: takes 1 argument, got 4"},
         {[&] { command.RequireArgCount(5, 6); }, "paint: takes 5 to 6 arguments, got 4"},
@@ -216,7 +219,8 @@ TEST(ScriptCommand, NamesAreWellFormedUtf8)
         }
         const std::string reason = ": expected " + std::string(row.expected) + ", got \"" + row.shown + "\"";
         EXPECT_EQ(ScriptErrorReason([&] { command.Name(0, "node"); }), "expect-node: argument 1 (node)" + reason);
-        EXPECT_EQ(ScriptErrorReason([&] { command.NamedName("parent", ""); }), "expect-node: argument parent=" + reason);
+        EXPECT_EQ(ScriptErrorReason([&] { command.NamedName("parent", ""); }),
+                  "expect-node: argument parent=" + reason);
     }
     EXPECT_EQ(Parse("expect-node N").NamedName("parent", "none"), "none");
 }

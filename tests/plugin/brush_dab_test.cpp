@@ -6,7 +6,6 @@
 #include <random>
 
 #include "generator_test_support.h"
-#include "io/file_write.h"
 #include "io/scene_file.h"
 #include "paint_test_support.h"
 #include "surface_test_support.h"
@@ -51,7 +50,7 @@ protected:
     void SaveAndLoad()
     {
         const std::string path = DriveC() + "/brush_dab.scene";
-        host::WriteWholeFile(path, [&](std::ostream& out) { host::SaveScene(core, out); });
+        host::SaveSceneFile(core, path);
         host::LoadScene(core, path, host::SceneObjectFactory(&mpainterClassDesc));
         objectNode = core.FindNode(L"Verdigo001");
         terrain = core.FindNode(L"Ground");

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,18 +15,10 @@
 namespace verdigo::test {
 namespace {
 
-std::string Contents(const std::string& path)
+// px,py,pz of the first particle of a particles file's text.
+Point3 FirstParticle(const std::string& particles)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// px,py,pz of the first particle of a particles file.
-Point3 FirstParticle(const std::string& path)
-{
-    std::istringstream lines(Contents(path));
+    std::istringstream lines(particles);
     std::string header, row;
     std::getline(lines, header);
     std::getline(lines, row);
@@ -39,9 +30,10 @@ Point3 FirstParticle(const std::string& path)
     return Point3(std::stof(fields[2]), std::stof(fields[3]), std::stof(fields[4]));
 }
 
-Point3 FirstRenderedPosition(const std::string& path)
+// The position of the first instance of a render report's text.
+Point3 FirstRenderedPosition(const std::string& report)
 {
-    const nlohmann::json offset = nlohmann::json::parse(Contents(path))["frames"][0]["instances"][0]["transform"][3];
+    const nlohmann::json offset = nlohmann::json::parse(report)["frames"][0]["instances"][0]["transform"][3];
     return Point3(offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>());
 }
 
@@ -60,8 +52,8 @@ TEST_F(ExportSpaces, TheMeshIsInTheObjectsSpaceParticlesAndTheRenderInTheWorlds)
     const Point3 painted(10, 0, 0);
     const script::RunResult run =
         Run("add-box Rock size=2,2,2\ncreate-object S\nadd-source S Rock\nadd-instance S 0 10,0,0\n"
-            "node-transform S position=100,0,0 rotation=0,0,90\nexport-mesh S mesh.obj\ndump-particles S particles.csv\n"
-            "render\nwrite-render-report unviewed.json\n"
+            "node-transform S position=100,0,0 rotation=0,0,90\nexport-mesh S mesh.obj\n"
+            "dump-particles S particles.csv\nrender\nwrite-render-report unviewed.json\n"
             "viewport P eye=300,200,100 target=0,0,0 up=0,0,1\nrender\nwrite-render-report viewed.json\n");
     ASSERT_TRUE(run.ok) << run.error;
     const Mesh mesh = host::ReadObjMesh(folder.Path("out/mesh.obj"));
@@ -70,9 +62,9 @@ TEST_F(ExportSpaces, TheMeshIsInTheObjectsSpaceParticlesAndTheRenderInTheWorlds)
     const Matrix3 worldFromObject = session.Core().FindNode(L"S")->GetNodeTM(0);
     // The rock stands on z = 0, so its centre lies one unit above the painted point.
     ExpectNear(box.Center(), (painted + Point3(0, 0, 1)) * Inverse(worldFromObject));
-    ExpectNear(FirstParticle(folder.Path("out/particles.csv")), painted);
-    ExpectNear(FirstRenderedPosition(folder.Path("out/unviewed.json")), painted);
-    EXPECT_EQ(Contents(folder.Path("out/viewed.json")), Contents(folder.Path("out/unviewed.json")));
+    ExpectNear(FirstParticle(folder.Read("out/particles.csv")), painted);
+    ExpectNear(FirstRenderedPosition(folder.Read("out/unviewed.json")), painted);
+    EXPECT_EQ(folder.Read("out/viewed.json"), folder.Read("out/unviewed.json"));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void RollupTest::TearDown()
     for (const host::ShownMessageBox& box : core.MessageBoxes().TakeUnexpected()) {
         ADD_FAILURE() << "unexpected message box " << host::DescribeMessageBox(box);
     }
-    EXPECT_EQ(core.MessageBoxes().PendingAnswers(), 0u) << "an answered message box never came";
+    EXPECT_TRUE(core.MessageBoxes().Pending().empty()) << "an answered message box never came";
     PaintTest::TearDown();
 }
 
