@@ -10,7 +10,7 @@ namespace verdigo::host {
 
 namespace {
 
-const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kInterruptCount = sizeof(kInterrupts) / sizeof(kInterrupts[0]);
 
 // What the handler reads. It may only do async-signal-safe work, so the paths are atomic slots (null when free) and

@@ -1,13 +1,13 @@
 #pragma once
 // A file that is being written under a temporary name must not outlive a run that a user stops: SIGINT (Ctrl-C),
-// SIGTERM and SIGHUP remove it, then end the process as they would have (status 128 + the signal's number, as the
-// shell sees it). A signal the process ignores (as under nohup) stays ignored. SIGKILL cannot be caught: it can
-// leave the file behind.
+// SIGTERM, SIGHUP, SIGQUIT (Ctrl-\) and SIGPIPE (the reader of standard output went away) remove it, then end the
+// process as they would have (status 128 + the signal's number, as the shell sees it). A signal the process ignores
+// (as under nohup) stays ignored. SIGKILL cannot be caught: it can leave the file behind.
 #include <signal.h>
 
 namespace verdigo::host {
 
-// Holds back SIGINT, SIGTERM and SIGHUP in this thread while it exists, so that creating, renaming or removing a
+// Holds back those signals in this thread while it exists, so that creating, renaming or removing a
 // file and telling the handler about it happen as one step; a signal that came meanwhile is taken when it goes.
 class HeldInterrupts {
 public:
@@ -23,7 +23,7 @@ private:
 // The host writes one file at a time; a few more leave room for callers that hold two.
 constexpr int kMostFilesRemovedOnInterrupt = 8;
 
-// While it exists, the three signals remove the file at `path` (which must outlive it) before they take their
+// While it exists, the signals remove the file at `path` (which must outlive it) before they take their
 // course. Several may exist at once, in any order, up to kMostFilesRemovedOnInterrupt; one more throws
 // std::length_error.
 class RemovedOnInterrupt {

@@ -1,5 +1,6 @@
 #include "script/script_runner.h"
 
+#include <iostream>
 #include <stdexcept>
 
 #include "io/file_read.h"
@@ -153,6 +154,9 @@ void ScriptRunner::Execute(const Command& command)
     if (!info) FailUnknownCommand(command);
     try {
         info->handler(command);
+        // What a line printed reaches a pipe before the next line begins: a run stopped during a long line (by
+        // `timeout`, say) has shown everything the lines before it did.
+        std::cout.flush();
         for (const auto& check : afterEachCommand_) check();
     } catch (const RunFailure&) {
         throw;

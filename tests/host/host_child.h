@@ -3,7 +3,8 @@
 // (to send it a signal while it runs) and can set limits on it: a file-size limit under which a write fails with
 // "File too large" (SIGXFSZ left to its default action, as a shell's `ulimit -f` leaves it: the host must not let it
 // end the run), and signals it starts out ignoring (as under nohup). Its standard output and error go to pipes,
-// which no file-size limit cuts.
+// which no file-size limit cuts; the output's pipe may have lost its reader before the host starts, as when the
+// command it feeds has ended. No signal leaves a core file.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 struct HostChildLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     std::vector<int> ignoredSignals;
+    bool outputReaderGone = false;
 };
 
 class HostChild {
@@ -36,6 +38,10 @@ public:
         int out[2];
         int err[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        if (limits.outputReaderGone) {
+            close(out[0]);
+            out[0] = -1;
+        }
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("cannot fork");
         if (pid_ == 0) {
@@ -44,7 +50,9 @@ public:
             dup2(err[1], STDERR_FILENO);
             const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
             setrlimit(RLIMIT_FSIZE, &fileSize);
-            for (const int defaulted : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) signal(defaulted, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            for (const int defaulted : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(defaulted, SIG_DFL);
             for (const int ignored : limits.ignoredSignals) signal(ignored, SIG_IGN);
             execv(argv[0], argv.data());
             _exit(127);
@@ -60,7 +68,7 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        close(out_);
+        if (out_ >= 0) close(out_);
         close(err_);
     }
     HostChild(const HostChild&) = delete;

@@ -52,6 +52,25 @@ std::string WithoutProgress(const std::string& err)
     return rest;
 }
 
+// The hidden names in a folder as soon as there are any, or none once the host has ended without leaving one.
+std::set<std::string> PartialFilesOnceSeen(const HostChild& host, const std::string& folder)
+{
+    std::set<std::string> partial;
+    while (partial.empty() && host.Running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        partial = HiddenNames(folder);
+    }
+    return partial;
+}
+
+// Saves of a scene large enough that a signal sent once a partial file is seen finds one of them under way.
+std::string ManySaves()
+{
+    std::string script = "add-terrain T width=2000 length=2000 segments=300 noise-height=40 seed=3\n";
+    for (int k = 0; k < 30; ++k) script += "save scene.vsc\n";
+    return script;
+}
+
 // Small outputs, which the writers hand to the system only when they flush.
 const std::string kBox = "add-box B\n";
 const std::string kOneInstance = "create-object S\nadd-box B\nadd-source S B\nadd-instance S 0 1,2,3\n";
@@ -222,13 +241,11 @@ TEST_F(OutputWrites, TwoHostsWritingOneFileEachLeaveItWhole)
     EXPECT_EQ(HiddenNames(folder.Path("out")), std::set<std::string>{});
 }
 
-// SIGINT, SIGTERM or SIGHUP while a save's partial file exists: the file goes and the host ends with the signal's
-// status. A signal the host was started ignoring (nohup) changes nothing: every save completes.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE while a save's partial file exists: the file goes and the host ends
+// with the signal's status. A signal the host was started ignoring (nohup) changes nothing: every save completes.
 TEST_F(OutputWrites, AnInterruptedSaveLeavesNoPartialFile)
 {
-    std::string script = "add-terrain T width=2000 length=2000 segments=300 noise-height=40 seed=3\n";
-    for (int k = 0; k < 30; ++k) script += "save scene.vsc\n";
-    script += "load scene.vsc\nexpect-node T\n";
+    const std::string script = ManySaves() + "load scene.vsc\nexpect-node T\n";
     const struct {
         int signal;
         bool ignored;
@@ -237,6 +254,8 @@ TEST_F(OutputWrites, AnInterruptedSaveLeavesNoPartialFile)
         {SIGINT, false, 128 + SIGINT},
         {SIGTERM, false, 128 + SIGTERM},
         {SIGHUP, false, 128 + SIGHUP},
+        {SIGQUIT, false, 128 + SIGQUIT},
+        {SIGPIPE, false, 128 + SIGPIPE},
         {SIGHUP, true, 0},
     };
     for (const auto& row : cases) {
@@ -244,17 +263,39 @@ TEST_F(OutputWrites, AnInterruptedSaveLeavesNoPartialFile)
         fs::remove_all(folder.Path("out"));
         HostChild host = Start(script, "out", {RLIM_INFINITY, row.ignored ? std::vector<int>{row.signal}
                                                                            : std::vector<int>{}});
-        std::set<std::string> partial;
-        while (partial.empty() && host.Running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            partial = HiddenNames(folder.Path("out"));
-        }
+        const std::set<std::string> partial = PartialFilesOnceSeen(host, folder.Path("out"));
         ASSERT_EQ(partial.size(), 1u) << "the host ended before a partial file was seen";
         EXPECT_TRUE(std::regex_match(*partial.begin(), PartialNameOf("scene.vsc"))) << *partial.begin();
         kill(host.Pid(), row.signal);
         const HostRun run = host.Wait();
         EXPECT_EQ(run.status, row.status) << run.err;
         EXPECT_EQ(HiddenNames(folder.Path("out")), std::set<std::string>{});
+    }
+}
+
+// What a line printed reaches standard output, a pipe here, when the line ends: a run stopped by SIGTERM during a
+// later line (as `timeout` stops one) has shown it, although a pipe's stdio buffer would have held it back.
+TEST_F(OutputWrites, ALinesOutputOutlivesASignalDuringALaterLine)
+{
+    const struct {
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"tally S n", "n: 1 instances (+1)\n"},
+        {"bounds B", "local -5,-5,0 5,5,10\n"},
+        {"export-mesh B mesh.obj", "mesh 8 vertices 12 faces\n"},
+        {"dump-particles S particles.csv", "particles 1\n"},
+        {"hit-test V 8,8", "hit S code 1\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        fs::remove_all(folder.Path("out"));
+        HostChild host = Start(kOneInstance + kSmallViewport + row.line + "\n" + ManySaves(), "out");
+        ASSERT_EQ(PartialFilesOnceSeen(host, folder.Path("out")).size(), 1u) << "the host ended before it saved";
+        kill(host.Pid(), SIGTERM);
+        const HostRun run = host.Wait();
+        EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+        EXPECT_NE(run.out.find(row.printed), std::string::npos) << run.out;
     }
 }
 

@@ -2,9 +2,13 @@
 // the run with the system's reason, and a descriptor the caller left closed is never taken by a file the run opens.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host_child.h"
 #include "host_process.h"
 #include "script_test_folder.h"
 
@@ -73,6 +77,36 @@ TEST(HostStandardOutput, AClosedStandardDescriptorIsNeverTakenByThePluginsLog)
         for (const char* printed : {"ECHOED", "session done", "verdigo-host"}) {
             EXPECT_EQ(log.find(printed), std::string::npos) << log;
         }
+    }
+}
+
+// Standard output a pipe whose reader has gone (`| head -c 1` once it has its byte): the host ends as the standard
+// tools do, by SIGPIPE at the end of the first line that prints, without a message, and the lines after it never
+// run. Started with SIGPIPE ignored, it runs to its end and then fails with the system's reason.
+TEST(HostStandardOutput, AReaderThatWentAwayEndsTheRunBySigpipe)
+{
+    const struct {
+        bool ignored;
+        int status;
+        std::string err;
+        bool savedAfter;   // whether the line after the printing one ran
+    } cases[] = {
+        {false, 128 + SIGPIPE, "", false},
+        {true, 1, "verdigo-host: cannot write standard output: Broken pipe\n", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.ignored ? "ignored" : "default");
+        ScriptTestFolder folder;
+        const std::string script = folder.Write("s.vds", "add-box B\nbounds B\nsave after.vsc\n");
+        std::filesystem::create_directories(folder.Path("out"));
+        HostChildLimits limits;
+        limits.outputReaderGone = true;
+        if (row.ignored) limits.ignoredSignals = {SIGPIPE};
+        HostChild host({"run", script, "--out", folder.Path("out")}, limits);
+        const HostRun run = host.Wait();
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(std::filesystem::exists(folder.Path("out/after.vsc")), row.savedAfter);
     }
 }
 
