@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -25,32 +26,34 @@ private:
     bool& flag_;
 };
 
-Mesh* EmptyMesh(Mesh* mesh)
+void EmptyMesh(Mesh& mesh)
 {
-    mesh->setNumVerts(0, FALSE, TRUE);
-    mesh->setNumFaces(0, FALSE, TRUE);
-    return mesh;
+    mesh.setNumVerts(0, FALSE, TRUE);
+    mesh.setNumFaces(0, FALSE, TRUE);
+    mesh.setNumTVerts(0, FALSE);
+    mesh.setNumTVFaces(0, FALSE, 0);
 }
 
-SourceMeshEntry EvaluateSource(Interface* core, ULONG handle, TimeValue t)
+// False when the source offers a mesh and its conversion gives none: it could not make its mesh (out of memory), and
+// a mesh built without it would pass for a whole one.
+bool EvaluateSource(Interface* core, ULONG handle, TimeValue t, SourceMeshEntry& entry)
 {
-    SourceMeshEntry entry;
     INode* node = core ? core->GetINodeByHandle(handle) : nullptr;
-    if (!node) return entry;
+    if (!node) return true;
     Object* object = node->EvalWorldState(t, TRUE).obj;
-    if (!object || !object->CanConvertToType(triObjectClassID)) return entry;
+    if (!object || !object->CanConvertToType(triObjectClassID)) return true;
     auto* tri = static_cast<TriObject*>(object->ConvertToType(t, triObjectClassID));
-    if (!tri) return entry;
-    tri->GetMesh().buildNormals();
+    if (!tri) return false;
     entry.mesh = &tri->GetMesh();
     entry.ownedObject = tri != object ? tri : nullptr;
+    entry.mesh->buildNormals();
     entry.numVerts = entry.mesh->getNumVerts();
     entry.numFaces = entry.mesh->getNumFaces();
     entry.numTVerts = entry.mesh->getNumTVerts();
     // Texture faces are copied one per face: a mesh whose texture faces do not cover its faces counts as unmapped.
     entry.hasMap = entry.numTVerts > 0 && entry.mesh->getNumTVFaces() > 0 &&
                    entry.mesh->getNumTVFaces() >= entry.numFaces;
-    return entry;
+    return true;
 }
 
 void ReleaseEntries(std::vector<SourceMeshEntry>& entries)
@@ -100,19 +103,32 @@ void CopyInstance(Mesh& out, const SourceMeshEntry& e, const Matrix3& m, bool an
 Mesh* VerdigoToolObject::BuildInstanceMesh(TimeValue t, INode* node, BOOL& needDelete)
 {
     needDelete = TRUE;
-    Mesh* mesh = new Mesh();
+    std::unique_ptr<Mesh> mesh(new Mesh());
+    return FillInstanceMesh(t, node, *mesh) ? mesh.release() : nullptr;
+}
+
+bool VerdigoToolObject::FillInstanceMesh(TimeValue t, INode* node, Mesh& mesh)
+{
     // A source chain that leads back to this object (directly or through another scatter object) would
     // otherwise recurse without end; the nested build contributes nothing.
-    if (buildingInstanceMesh || instances.empty() || sourceHandles.empty()) return EmptyMesh(mesh);
+    if (buildingInstanceMesh || instances.empty() || sourceHandles.empty()) return true;
     BuildGuard guard(buildingInstanceMesh);
 
     Matrix3 toLocal(1);
     if (node) toLocal = Inverse(node->GetObjTMAfterWSM(t));
 
     Interface* core = GetCOREInterface();
+    // The sources' conversions go however the build leaves, also when an allocation throws.
     std::vector<SourceMeshEntry> entries;
+    struct Release {
+        std::vector<SourceMeshEntry>& entries;
+        ~Release() { ReleaseEntries(entries); }
+    } release{entries};
     entries.reserve(sourceHandles.size());
-    for (ULONG handle : sourceHandles) entries.push_back(EvaluateSource(core, handle, t));
+    for (ULONG handle : sourceHandles) {
+        entries.emplace_back();
+        if (!EvaluateSource(core, handle, t, entries.back())) return false;
+    }
 
     // The totals are summed wide: copies beyond what a mesh can count give the empty mesh, not a wrapped size.
     int64_t totalVerts = 0, totalFaces = 0, totalTVerts = 0;
@@ -126,30 +142,27 @@ Mesh* VerdigoToolObject::BuildInstanceMesh(TimeValue t, INode* node, BOOL& needD
         anyMap = anyMap || e->hasMap;
     }
     const bool countable = totalVerts <= INT_MAX && totalFaces <= INT_MAX && totalTVerts <= INT_MAX;
-    const bool sized = countable && totalVerts > 0 && totalFaces > 0 &&
-                       mesh->setNumVerts(static_cast<int>(totalVerts), FALSE, TRUE) &&
-                       mesh->setNumFaces(static_cast<int>(totalFaces), FALSE, TRUE) &&
-                       (!anyMap || (mesh->setNumTVerts(static_cast<int>(totalTVerts), FALSE) &&
-                                    mesh->setNumTVFaces(static_cast<int>(totalFaces), FALSE, 0)));
+    if (!countable || totalVerts == 0 || totalFaces == 0) return true;
+    const bool sized = mesh.setNumVerts(static_cast<int>(totalVerts), FALSE, TRUE) &&
+                       mesh.setNumFaces(static_cast<int>(totalFaces), FALSE, TRUE) &&
+                       (!anyMap || (mesh.setNumTVerts(static_cast<int>(totalTVerts), FALSE) &&
+                                    mesh.setNumTVFaces(static_cast<int>(totalFaces), FALSE, 0)));
     if (!sized) {
-        ReleaseEntries(entries);
-        mesh->setNumTVerts(0, FALSE);
-        mesh->setNumTVFaces(0, FALSE, 0);
-        return EmptyMesh(mesh);
+        EmptyMesh(mesh);
+        return false;
     }
 
     int vOff = 0, fOff = 0, tvOff = 0;
     for (const InstanceRecord& record : instances) {
         const SourceMeshEntry* e = EntryOf(record, entries);
         if (!e) continue;
-        CopyInstance(*mesh, *e, record.tm * toLocal, anyMap, vOff, fOff, tvOff);
+        CopyInstance(mesh, *e, record.tm * toLocal, anyMap, vOff, fOff, tvOff);
         vOff += e->numVerts;
         fOff += e->numFaces;
     }
-    mesh->buildNormals();
-    mesh->InvalidateGeomCache();
-    ReleaseEntries(entries);
-    return mesh;
+    mesh.buildNormals();
+    mesh.InvalidateGeomCache();
+    return true;
 }
 
 Mesh* VerdigoToolObject::GetRenderMesh(TimeValue t, INode* inode, View&, BOOL& needDelete)
@@ -166,11 +179,16 @@ Object* VerdigoToolObject::ConvertToType(TimeValue t, Class_ID obtype)
 {
     if (!(obtype == triObjectClassID || obtype == defObjectClassID)) return nullptr;
     INode* node = FindOwnerNode();
-    BOOL needDelete = FALSE;
-    Mesh* mesh = BuildInstanceMesh(t, node, needDelete);
+    // Built in place: a copy would hold the whole mesh twice.
     TriObject* tri = CreateNewTriObject();
-    // Any mesh with a vertex is handed over whole, down to one vertex under one degenerate face.
-    if (mesh && mesh->getNumVerts() >= 1) tri->GetMesh() = *mesh;
-    if (needDelete) delete mesh;
-    return tri;
+    bool made = false;
+    try {
+        made = FillInstanceMesh(t, node, tri->GetMesh());
+    } catch (...) {
+        tri->DeleteThis();
+        throw;
+    }
+    if (made) return tri;
+    tri->DeleteThis();
+    return nullptr;
 }

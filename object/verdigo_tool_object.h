@@ -105,12 +105,17 @@ public:
     void DrawSingleCursor(GraphicsWindow* gw, TimeValue t);
     void DrawLineAnchor(GraphicsWindow* gw, const Point3& anchor, TimeValue t);
 
-    // Combined mesh of every instance, and conversion to a triangle-mesh object.
+    // Combined mesh of every instance, and conversion to a triangle-mesh object. A mesh whose arrays cannot be made
+    // (the memory ran out) is no mesh: the conversion and the render mesh are then null, not an empty mesh that would
+    // pass for the object's.
     int CanConvertToType(Class_ID obtype) override;
     Object* ConvertToType(TimeValue t, Class_ID obtype) override;
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
-    // A new mesh in the node's object space (world space without a node); the caller deletes it.
+    // A new mesh in the node's object space (world space without a node), which the caller deletes; null when it
+    // cannot be made.
     Mesh* BuildInstanceMesh(TimeValue t, INode* node, BOOL& needDelete);
+    // Fills the empty `mesh` as BuildInstanceMesh builds its own; false, leaving it empty, when it cannot be made.
+    bool FillInstanceMesh(TimeValue t, INode* node, Mesh& mesh);
     INode* FindOwnerNode();
     // Set while BuildInstanceMesh runs: a source chain that leads back here contributes nothing.
     bool buildingInstanceMesh = false;

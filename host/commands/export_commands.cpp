@@ -51,15 +51,13 @@ void ExportMesh(Session& session, const Command& c)
         }
         View view;
         BOOL needDelete = FALSE;
-        Mesh* mesh = static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete);
-        if (!mesh) throw script::ScriptError("export-mesh: the object gives no render mesh");
+        Mesh* mesh = RequireMade(static_cast<GeomObject&>(object).GetRenderMesh(t, &node, view, needDelete));
         const std::unique_ptr<Mesh> owned(needDelete ? mesh : nullptr);
         WriteMeshFile(session, c, node, *mesh);
         return;
     }
     if (!object.CanConvertToType(triObjectClassID)) throw script::ScriptError("export-mesh: no conversion to a mesh");
     const ConvertedMesh mesh(object, t);
-    if (!mesh.Get()) throw script::ScriptError("export-mesh: the conversion gave nothing");
     WriteMeshFile(session, c, node, *mesh.Get());
 }
 

@@ -272,6 +272,34 @@ TEST_F(InstanceMeshTest, CopiesBeyondWhatAMeshCanCountGiveTheEmptyMesh)
     }
 }
 
+// Copies a mesh can count but not make room for (the mesh's arrays fail as an exhausted heap would) give no mesh at
+// all: the render mesh and the conversion are null, and so is that of an object using this one as its source, where
+// an empty mesh would pass for the object's.
+TEST_F(InstanceMeshTest, CopiesAMeshCannotMakeRoomForGiveNoMesh)
+{
+    // One copy of 200 million vertices: 2.4 GB of them, past the largest array a mesh makes.
+    HostNode* huge = AddNode(L"Huge", new HugeSourceObject(200000000));
+    object->sourceHandles = {huge->GetHandle()};
+    object->AddInstance(InstanceAt(Point3(0, 0, 0)));
+    VerdigoToolObject* user = CreateObject();
+    AddNode(L"User", user);
+    user->sourceHandles = {node->GetHandle()};
+    user->AddInstance(InstanceAt(Point3(0, 0, 0)));
+    const struct {
+        const char* name;
+        VerdigoToolObject* built;
+    } cases[] = {{"the object", object}, {"an object using it as its source", user}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        BOOL needDelete = FALSE;
+        EXPECT_EQ(row.built->BuildInstanceMesh(0, nullptr, needDelete), nullptr);
+        View view;
+        EXPECT_EQ(row.built->GetRenderMesh(0, nullptr, view, needDelete), nullptr);
+        EXPECT_EQ(row.built->ConvertToType(0, triObjectClassID), nullptr);
+        EXPECT_FALSE(row.built->buildingInstanceMesh);
+    }
+}
+
 TEST_F(InstanceMeshTest, SourceChainsLeadingBackContributeNothing)
 {
     AddSource(L"Rock");
