@@ -31,20 +31,26 @@ std::string ShadingLine(const ShadingSummary& s)
 
 } // namespace
 
-void WriteRenderReport(const RenderReport& report, std::ostream& out)
+void WriteRenderReport(const RenderReport& report, std::ostream& out, std::size_t limitBytes)
 {
-    out << "{\n  \"frames\": [";
+    ReportBudget budget(limitBytes, report.frames.size(), ReportMeasure::WrittenAsJson);
+    const auto put = [&](const std::string& text) {
+        budget.Take(text.size());
+        out << text;
+    };
+    put("{\n  \"frames\": [");
     const char* frameSeparator = "\n";
     for (const FrameReport& frame : report.frames) {
-        out << frameSeparator << "    {\n      \"time\": " << frame.time << ",\n      \"shading\": "
-            << ShadingLine(frame.shading) << ",\n      \"instances\": [";
+        put(frameSeparator + std::string("    {\n      \"time\": ") + std::to_string(frame.time) +
+            ",\n      \"shading\": " + ShadingLine(frame.shading) + ",\n      \"instances\": [");
         const char* instanceSeparator = "\n";
         for (const RenderedInstance& instance : frame.instances) {
-            out << instanceSeparator << "        " << InstanceLine(instance);
+            put(instanceSeparator);
+            put("        " + InstanceLine(instance));
             instanceSeparator = ",\n";
         }
-        out << (frame.instances.empty() ? "]" : "\n      ]") << "\n    }";
+        put(std::string(frame.instances.empty() ? "]" : "\n      ]") + "\n    }");
         frameSeparator = ",\n";
     }
-    out << (report.frames.empty() ? "]" : "\n  ]") << "\n}\n";
+    put(std::string(report.frames.empty() ? "]" : "\n  ]") + "\n}\n");
 }

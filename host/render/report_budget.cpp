@@ -18,7 +18,10 @@ std::size_t HeapBytes(const std::string& name)
 
 } // namespace
 
-ReportBudget::ReportBudget(std::size_t limitBytes, std::size_t frames) : limit_(limitBytes), frames_(frames) {}
+ReportBudget::ReportBudget(std::size_t limitBytes, std::size_t frames, ReportMeasure measure)
+    : limit_(limitBytes), frames_(frames), measure_(measure)
+{
+}
 
 void ReportBudget::Take(std::size_t bytes)
 {
@@ -41,7 +44,8 @@ std::size_t ReportBudget::NameBytes(const RenderedInstance& instance)
 void ReportBudget::Exceeded() const
 {
     throw std::runtime_error("the report of " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames") +
-                             " would take more than " + std::to_string(limit_ / kBytesPerMiB) +
-                             " MiB (every rendered instance of every frame, with its names); render fewer frames or "
-                             "fewer instances");
+                             " would take more than " + std::to_string(limit_ / kBytesPerMiB) + " MiB " +
+                             (measure_ == ReportMeasure::Kept ? "(every rendered instance of every frame, with its names)"
+                                                              : "as JSON") +
+                             "; render fewer frames or fewer instances");
 }

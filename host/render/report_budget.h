@@ -6,12 +6,16 @@
 
 struct RenderedInstance;
 
-// The report's bound: about 7 million entries with short names.
+// The report's bound, both as a render keeps it and as a file: about 7 million entries with short names in memory,
+// about 4 million in the file.
 const std::size_t kRenderReportLimitBytes = std::size_t(1) << 30;
+
+// What a budget counts, as its failure names it: the report as a render keeps it, or as it is written.
+enum class ReportMeasure { Kept, WrittenAsJson };
 
 class ReportBudget {
 public:
-    ReportBudget(std::size_t limitBytes, std::size_t frames);
+    ReportBudget(std::size_t limitBytes, std::size_t frames, ReportMeasure measure = ReportMeasure::Kept);
 
     // Takes `bytes` more for the report, or throws std::runtime_error when they would exceed the limit.
     void Take(std::size_t bytes);
@@ -27,5 +31,6 @@ private:
 
     std::size_t limit_;
     std::size_t frames_;
+    ReportMeasure measure_;
     std::size_t used_ = 0;
 };

@@ -43,5 +43,19 @@ TEST(ConvertedMesh, AConversionGoesWithItAndTheObjectStays)
     }
 }
 
+// A conversion the object offers and then does not give is one it could not make room for: reading the mesh fails
+// as an allocation that fails does. An object that offers none has no mesh to read.
+TEST(ConvertedMesh, AnOfferedConversionThatGivesNothingRanOutOfMemory)
+{
+    struct NullConversion : HostMeshObject {
+        int CanConvertToType(Class_ID) override { return offered; }
+        Object* ConvertToType(TimeValue, Class_ID) override { return nullptr; }
+        int offered = TRUE;
+    } object;
+    EXPECT_THROW(ConvertedMesh(object, 0), std::bad_alloc);
+    object.offered = FALSE;
+    EXPECT_EQ(ConvertedMesh(object, 0).Get(), nullptr);
+}
+
 } // namespace
 } // namespace verdigo::host

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "render/render_driver.h"
@@ -515,6 +516,36 @@ TEST_F(RenderLifecycle, TheReportStaysWithinItsLimit)
                                "every frame, with its names); render fewer frames or fewer instances");
         EXPECT_EQ(HostMeshRenderObject::LiveCount(), liveObjects);
         EXPECT_EQ(HostMeshRenderInstance::LiveCount(), liveInstances);
+    }
+}
+
+// The file holds the report's bound too: a report whose JSON is exactly the limit, or less, is written whole; one
+// byte over, the write fails with the reason before it passes the limit.
+TEST_F(RenderLifecycle, TheWrittenReportStaysWithinItsLimit)
+{
+    AddSource(L"A")->SetMtl(materials.Material("Bronze"));
+    for (int i = 0; i < 3; ++i) AddPainted(Point3(static_cast<float>(i), 0, 0), 0);
+    RenderDriver driver(core, setup, materials);
+    const RenderReport report = driver.Render({0, 160});
+    std::ostringstream unbounded;
+    WriteRenderReport(report, unbounded, SIZE_MAX);
+    const std::string whole = unbounded.str();
+    for (const size_t limit : {whole.size() + 1, whole.size(), whole.size() - 1}) {
+        SCOPED_TRACE(std::to_string(limit) + " bytes for a report of " + std::to_string(whole.size()));
+        std::ostringstream written;
+        std::string error;
+        try {
+            WriteRenderReport(report, written, limit);
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        const bool fits = limit >= whole.size();
+        EXPECT_EQ(error, fits ? "" : "the report of 2 frames would take more than 0 MiB as JSON; render fewer frames "
+                                     "or fewer instances");
+        EXPECT_LE(written.str().size(), limit);
+        if (fits) {
+            EXPECT_EQ(written.str(), whole);
+        }
     }
 }
 
