@@ -54,7 +54,13 @@ RunResult ScriptRunner::Run(Body body)
 RunResult ScriptRunner::RunFile(const std::string& path)
 {
     return Run([&] {
-        const std::string text = ReadScript(path);
+        std::string text;
+        try {
+            text = ReadScript(path);
+        } catch (const std::bad_alloc&) {
+            // Named as any other reason the script cannot be read, as an included file's failure names its line.
+            throw ScriptError("cannot read script " + path + ": out of memory");
+        }
         bytesRead_ = text.size();
         RunText(text, path);
     });

@@ -449,27 +449,45 @@ TEST_F(HostileScripts, ShadingThreadsRefusedByAProcessLimitFailTheRender)
     ExpectNoSanitizerReport(run);
 }
 
-// A line that asks for more memory than the process may have fails with its place and the reason, as any other.
+// A line that asks for more memory than the process may have fails with its place and the reason, as any other, and
+// a file it was writing keeps its older bytes.
 TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
 #endif
     const std::string largest = "viewport V width=4096 height=4096\n";   // 64 MiB of pixels each
+    // Twenty copies of a terrain of 90601 vertices and 180000 faces: a combined mesh of some 100 MB.
+    std::string copies = "add-terrain G segments=300\ncreate-object S\nadd-source S G\n";
+    for (int k = 0; k < 20; ++k) copies += "add-instance S 0 0,0,0\n";
+    // A script of nearly 16 MiB, which a process of 16 MiB cannot read besides itself.
+    const std::string comment = "# " + std::string(1000, 'x') + "\n";
+    std::string largeScript = "echo start\n";
+    while (largeScript.size() + comment.size() <= verdigo::script::ScriptRunner::kMaxScriptBytes) largeScript += comment;
     const struct {
         std::string script;
+        int capMiB;
+        const char* out;
         const char* failure;   // a pattern of the line that fails
     } cases[] = {
-        {"echo start\n" + largest + largest + largest, ".*script\\.vds:[234]: viewport: out of memory\n"},
+        {"echo start\n" + largest + largest + largest, 100, "start\n", ".*script\\.vds:[234]: viewport: out of memory\n"},
         // 16 million vertices: the mesh cannot make room for them, and nothing is written through arrays never made.
-        {"echo start\nadd-terrain G segments=4096\n", ".*script\\.vds:2: add-terrain: out of memory\n"},
+        {"echo start\nadd-terrain G segments=4096\n", 100, "start\n", ".*script\\.vds:2: add-terrain: out of memory\n"},
+        // The scatter object's mesh cannot be made: no empty mesh takes the older file's place.
+        {"echo start\n" + copies + "export-mesh S f.obj\n", 100, "start\n",
+         ".*script\\.vds:25: export-mesh: out of memory\n"},
+        {"echo start\n" + copies + "export-mesh S f.obj render=on\n", 100, "start\n",
+         ".*script\\.vds:25: export-mesh: out of memory\n"},
+        {largeScript, 16, "", "verdigo-host: cannot read script .*script\\.vds: out of memory\n"},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.script);
-        const HostRun run = RunScript(row.script, "prlimit --as=104857600");
+        SCOPED_TRACE(row.script.substr(0, 200));
+        folder.Write("out/f.obj", "older");
+        const HostRun run = RunScript(row.script, "prlimit --as=" + std::to_string(row.capMiB << 20));
         EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_EQ(run.out, "start\n");
+        EXPECT_EQ(run.out, row.out);
         EXPECT_TRUE(std::regex_match(run.err, std::regex(row.failure))) << run.err;
+        EXPECT_EQ(folder.Read("out/f.obj"), "older");
     }
 }
 
