@@ -52,15 +52,19 @@ std::string WithoutProgress(const std::string& err)
     return rest;
 }
 
-// The hidden names in a folder as soon as there are any, or none once the host has ended without leaving one.
-std::set<std::string> PartialFilesOnceSeen(const HostChild& host, const std::string& folder)
+// The hidden names in a folder as soon as one is the partial file of `target`, or none once the host has ended
+// without leaving one.
+std::set<std::string> PartialFilesOnceSeen(const HostChild& host, const std::string& folder, const std::string& target)
 {
-    std::set<std::string> partial;
-    while (partial.empty() && host.Running()) {
+    const std::regex partialOfTarget = PartialNameOf(target);
+    while (host.Running()) {
+        const std::set<std::string> names = HiddenNames(folder);
+        for (const std::string& name : names) {
+            if (std::regex_match(name, partialOfTarget)) return names;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        partial = HiddenNames(folder);
     }
-    return partial;
+    return {};
 }
 
 // Saves of a scene large enough that a signal sent once a partial file is seen finds one of them under way.
@@ -263,7 +267,7 @@ TEST_F(OutputWrites, AnInterruptedSaveLeavesNoPartialFile)
         fs::remove_all(folder.Path("out"));
         HostChild host = Start(script, "out", {RLIM_INFINITY, row.ignored ? std::vector<int>{row.signal}
                                                                            : std::vector<int>{}});
-        const std::set<std::string> partial = PartialFilesOnceSeen(host, folder.Path("out"));
+        const std::set<std::string> partial = PartialFilesOnceSeen(host, folder.Path("out"), "scene.vsc");
         ASSERT_EQ(partial.size(), 1u) << "the host ended before a partial file was seen";
         EXPECT_TRUE(std::regex_match(*partial.begin(), PartialNameOf("scene.vsc"))) << *partial.begin();
         kill(host.Pid(), row.signal);
@@ -291,7 +295,7 @@ TEST_F(OutputWrites, ALinesOutputOutlivesASignalDuringALaterLine)
         SCOPED_TRACE(row.line);
         fs::remove_all(folder.Path("out"));
         HostChild host = Start(kOneInstance + kSmallViewport + row.line + "\n" + ManySaves(), "out");
-        ASSERT_EQ(PartialFilesOnceSeen(host, folder.Path("out")).size(), 1u) << "the host ended before it saved";
+        ASSERT_EQ(PartialFilesOnceSeen(host, folder.Path("out"), "scene.vsc").size(), 1u) << "the host ended first";
         kill(host.Pid(), SIGTERM);
         const HostRun run = host.Wait();
         EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;

@@ -463,14 +463,17 @@ TEST_F(HostileScripts, RunningOutOfMemoryEndsTheLine)
     // A script of nearly 16 MiB, which a process of 16 MiB cannot read besides itself.
     const std::string comment = "# " + std::string(1000, 'x') + "\n";
     std::string largeScript = "echo start\n";
-    while (largeScript.size() + comment.size() <= verdigo::script::ScriptRunner::kMaxScriptBytes) largeScript += comment;
+    while (largeScript.size() + comment.size() <= verdigo::script::ScriptRunner::kMaxScriptBytes) {
+        largeScript += comment;
+    }
     const struct {
         std::string script;
         int capMiB;
         const char* out;
         const char* failure;   // a pattern of the line that fails
     } cases[] = {
-        {"echo start\n" + largest + largest + largest, 100, "start\n", ".*script\\.vds:[234]: viewport: out of memory\n"},
+        {"echo start\n" + largest + largest + largest, 100, "start\n",
+         ".*script\\.vds:[234]: viewport: out of memory\n"},
         // 16 million vertices: the mesh cannot make room for them, and nothing is written through arrays never made.
         {"echo start\nadd-terrain G segments=4096\n", 100, "start\n", ".*script\\.vds:2: add-terrain: out of memory\n"},
         // The scatter object's mesh cannot be made: no empty mesh takes the older file's place.
