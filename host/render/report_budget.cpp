@@ -43,9 +43,9 @@ std::size_t ReportBudget::NameBytes(const RenderedInstance& instance)
 
 void ReportBudget::Exceeded() const
 {
+    const char* counted =
+        measure_ == ReportMeasure::Kept ? "(every rendered instance of every frame, with its names)" : "as JSON";
     throw std::runtime_error("the report of " + std::to_string(frames_) + (frames_ == 1 ? " frame" : " frames") +
-                             " would take more than " + std::to_string(limit_ / kBytesPerMiB) + " MiB " +
-                             (measure_ == ReportMeasure::Kept ? "(every rendered instance of every frame, with its names)"
-                                                              : "as JSON") +
+                             " would take more than " + std::to_string(limit_ / kBytesPerMiB) + " MiB " + counted +
                              "; render fewer frames or fewer instances");
 }
