@@ -1,6 +1,6 @@
 #pragma once
 // A file that is being written under a temporary name must not outlive a run that a user stops: SIGINT (Ctrl-C),
-// SIGTERM, SIGHUP, SIGQUIT (Ctrl-\) and SIGPIPE (the reader of standard output went away) remove it, then end the
+// SIGTERM, SIGHUP, SIGQUIT (Ctrl-\) and SIGPIPE (the reader of a pipe it writes to went away) remove it, then end the
 // process as they would have (status 128 + the signal's number, as the shell sees it). A signal the process ignores
 // (as under nohup) stays ignored. SIGKILL cannot be caught: it can leave the file behind.
 #include <signal.h>
