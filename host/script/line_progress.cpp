@@ -14,22 +14,21 @@ thread_local LineProgress::Line* runningLine = nullptr;
 LineProgress::LineProgress(Clock clock, std::ostream& out) : clock_(std::move(clock)), out_(out) {}
 
 LineProgress::Line::Line(LineProgress& progress, const Command& command)
-    : progress_(progress), command_(command), start_(progress.clock_()), previous_(runningLine)
+    : progress_(progress), command_(command), start_(progress.clock_()), lastPrint_(start_)
 {
     runningLine = this;
 }
 
 LineProgress::Line::~Line()
 {
-    runningLine = previous_;
+    runningLine = nullptr;
 }
 
 void LineProgress::Line::Step(std::size_t done, std::size_t total)
 {
     const TimePoint now = progress_.clock_();
     if (now - start_ < kQuietSpan) return;
-    if (printed_ && done < total && now - lastPrint_ < kProgressInterval) return;
-    printed_ = true;
+    if (done < total && now - lastPrint_ < kProgressInterval) return;
     lastPrint_ = now;
     progress_.out_ << command_.file << ":" << command_.line << " " << command_.name << ": " << done << "/" << total
                    << std::endl;

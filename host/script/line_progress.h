@@ -21,8 +21,8 @@ public:
 
     explicit LineProgress(Clock clock = std::chrono::steady_clock::now, std::ostream& out = std::cerr);
 
-    // The running line: while it lives, ReportLineSteps reaches it (on the thread that made it), and the line that
-    // ran before, say an include's, again after.
+    // The running line: while it lives, ReportLineSteps reaches it (on the thread that made it). The lines of an
+    // included file run inside the include line, which reports no steps of its own.
     class Line {
     public:
         Line(LineProgress& progress, const Command& command);
@@ -35,9 +35,8 @@ public:
         LineProgress& progress_;
         const Command& command_;
         TimePoint start_;
+        // The first step past kQuietSpan lies more than an interval after the start, so it always prints.
         TimePoint lastPrint_;
-        bool printed_ = false;
-        Line* previous_;
     };
 
 private:
