@@ -88,8 +88,7 @@ const ModeSyntax& ModeOrFail(const std::string& word, bool asksForHelp)
     const std::string unknown =
         "unknown command " + word + " (nearest known: " + script::NearestName(word, CommandLineNames()) + ")";
     if (!asksForHelp) throw UsageError(unknown);
-    throw UsageError(unknown + "; the usage of a session-script command: " + kProgram + " " + kHelpCommand + " " +
-                     word);
+    throw UsageError(unknown + "; for a session command: " + kProgram + " " + kHelpCommand + " " + word);
 }
 
 std::string UsageLine(const ModeSyntax& syntax)

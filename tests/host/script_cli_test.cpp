@@ -75,10 +75,9 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
         {{"run", "-"}, "run reads its script from a regular file, not from standard input (-)"},
         {{"demo", "--script", "-"}, "demo reads its script from a regular file, not from standard input (-)"},
         {{"add-box", "--help"},
-         "unknown command add-box (nearest known: demo); the usage of a session-script command: verdigo-host help "
-         "add-box"},
+         "unknown command add-box (nearest known: demo); for a session command: verdigo-host help add-box"},
         {{"rnu", "s.vds", "-h"},
-         "unknown command rnu (nearest known: run); the usage of a session-script command: verdigo-host help rnu"},
+         "unknown command rnu (nearest known: run); for a session command: verdigo-host help rnu"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.reason);
