@@ -51,6 +51,8 @@ windows:
 
 # libFuzzer targets (clang): each runs FUZZ_SECONDS from its checked-in seeds; new inputs land in build/fuzz/corpus.
 # An input that makes a target hold more than FUZZ_RSS_MB fails it: a small file must not claim large memory.
+# Each runs in build/fuzz, where libFuzzer writes what it writes into the folder it runs in (fuzz-N.log of -jobs
+# and -workers).
 FUZZ_SECONDS ?= 60
 FUZZ_RSS_MB ?= 512
 fuzz:
@@ -60,8 +62,8 @@ fuzz:
 	@for source in fuzz/*.cpp; do \
 	  name=$$(basename $$source .cpp); mkdir -p build/fuzz/corpus/$$name; \
 	  echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
-	  build/fuzz/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=$(FUZZ_RSS_MB) -print_final_stats=1 \
-	    -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name fuzz/corpus/$$name 2>build/fuzz/$$name.log || \
+	  (cd build/fuzz && bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=$(FUZZ_RSS_MB) \
+	    -print_final_stats=1 -artifact_prefix=./ corpus/$$name $(CURDIR)/fuzz/corpus/$$name 2>$$name.log) || \
 	    { tail -n 60 build/fuzz/$$name.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" build/fuzz/$$name.log; \
 	done

@@ -22,6 +22,8 @@ constexpr const char* kSessionOutDir = "out/session";
 constexpr const char* kDemoOutDir = "out/demo";
 constexpr const char* kDriveCFolder = "drive_c";
 constexpr const char* kHelpCommand = "help";
+// What many tools take for standard input in place of a file name.
+constexpr const char* kStandardInput = "-";
 
 struct OptionSyntax {
     const char* name;
@@ -79,11 +81,14 @@ const ModeSyntax* FindMode(const std::string& word)
     return nullptr;
 }
 
-const ModeSyntax& ModeOrFail(const std::string& word)
+// `asksForHelp`: the word came with --help or -h, as a user who wants a session-script command's usage may write.
+const ModeSyntax& ModeOrFail(const std::string& word, bool asksForHelp)
 {
     if (const ModeSyntax* syntax = FindMode(word)) return *syntax;
-    throw UsageError("unknown command " + word + " (nearest known: " +
-                     script::NearestName(word, CommandLineNames()) + ")");
+    const std::string unknown =
+        "unknown command " + word + " (nearest known: " + script::NearestName(word, CommandLineNames()) + ")";
+    if (!asksForHelp) throw UsageError(unknown);
+    throw UsageError(unknown + "; for a session command: " + kProgram + " " + kHelpCommand + " " + word);
 }
 
 std::string UsageLine(const ModeSyntax& syntax)
@@ -185,9 +190,10 @@ std::string BundledDemoScript()
 CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::string& executableDir)
 {
     if (args.empty()) throw UsageError("no command given");
-    const ModeSyntax& syntax = ModeOrFail(args[0]);
+    const bool asksForHelp = AsksForHelp(args);
+    const ModeSyntax& syntax = ModeOrFail(args[0], asksForHelp);
     CliRequest request;
-    if (AsksForHelp(args)) {
+    if (asksForHelp) {
         request.mode = Mode::Help;
         request.helpTopic = syntax.name;
         return request;
@@ -208,6 +214,9 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args, const std::str
     if (syntax.mode == Mode::Run) session.scriptPath = positional[0];
     if (syntax.mode == Mode::Help && !positional.empty()) request.helpTopic = positional[0];
     if (syntax.mode == Mode::Demo) session.scriptPath = ValueOr(values, "--script", BundledDemoScript());
+    // A script is a file: its includes are found beside it, and its size is known before it is read.
+    if (session.scriptPath == kStandardInput)
+        throw UsageError(args[0] + " reads its script from a regular file, not from standard input (-)");
     return request;
 }
 

@@ -11,7 +11,6 @@
 #include "cli/executable_path.h"
 #include "cli/help_text.h"
 #include "cli/session_entry.h"
-#include "cli/session_folders.h"
 #include "cli/standard_streams.h"
 #include "script/script_error.h"
 
@@ -37,7 +36,6 @@ int Dispatch(const cli::CliRequest& request)
         return cli::RunInfo(request.session.modulePath);
     case cli::Mode::Run:
     case cli::Mode::Demo:
-        cli::PrepareSessionFolders(request.session);
         return cli::RunSession(request.session);
     }
     return EXIT_FAILURE;

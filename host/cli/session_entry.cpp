@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/command_list.h"
+#include "cli/session_folders.h"
 #include "session/plugin_module.h"
 #include "script/script_error.h"
 #include "session/session.h"
@@ -25,6 +26,23 @@ void PrintClass(ClassDesc& desc, int index)
     std::printf("  class id:       (0x%08X, 0x%08X)\n", static_cast<unsigned>(id.PartA()),
                 static_cast<unsigned>(id.PartB()));
     std::printf("  public:         %s\n", desc.IsPublic() ? "yes" : "no");
+}
+
+// Prints why a run failed or could not start; true when it went well.
+bool Succeeded(const script::RunResult& result)
+{
+    if (!result.ok) std::cerr << (result.unread ? kErrorPrefix : "") << result.error << "\n";
+    return result.ok;
+}
+
+// The script and its includes are read and checked before the folders, the module and its log exist, so that a
+// script that cannot run leaves nothing behind. The commands are looked up by name alone, without a session.
+bool ScriptCanRun(const std::string& path)
+{
+    script::CommandRegistry registry;
+    script::ScriptRunner runner(registry);
+    RegisterAllCommands(registry, runner, nullptr);
+    return Succeeded(runner.CheckFile(path));
 }
 
 } // namespace
@@ -53,15 +71,13 @@ int RunInfo(const std::string& modulePath)
 int RunSession(const SessionOptions& options)
 {
     try {
+        if (!ScriptCanRun(options.scriptPath)) return EXIT_FAILURE;
+        PrepareSessionFolders(options);
         host::Session session({options.outDir, options.driveCDir, options.modulePath});
         script::CommandRegistry registry;
         script::ScriptRunner runner(registry);
         RegisterAllCommands(registry, runner, &session);
-        const script::RunResult result = runner.RunFile(options.scriptPath);
-        if (!result.ok) {
-            std::cerr << (result.unread ? kErrorPrefix : "") << result.error << "\n";
-            return EXIT_FAILURE;
-        }
+        if (!Succeeded(runner.RunFile(options.scriptPath))) return EXIT_FAILURE;
         std::cout << "session done; the plug-in's log is " << session.LogPath() << "\n";
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

@@ -36,7 +36,7 @@ std::string FormatPoint(const Point3& p)
 void Select(Session& session, const Command& c)
 {
     c.RequireArgCount(0, 1);
-    session.Core().SelectNode(c.ArgCount() == 1 ? &NodeNamed(session, c.Name(0, "node")) : nullptr);
+    session.Core().SelectNode(c.ArgCount() == 1 ? &NodeNamed(session, c, 0) : nullptr);
 }
 
 // The picture is a PNG whatever the name says, so the name must say PNG (in either case: `.PNG` says it too).
@@ -115,7 +115,7 @@ void PrintBounds(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
     Box3 world, local;
-    Boxes(session, NodeNamed(session, c.Name(0, "node")), world, local);
+    Boxes(session, NodeNamed(session, c, 0), world, local);
     std::cout << "world " << FormatPoint(world.pmin) << " " << FormatPoint(world.pmax) << "\n";
     std::cout << "local " << FormatPoint(local.pmin) << " " << FormatPoint(local.pmax) << "\n";
 }
@@ -125,7 +125,7 @@ void ExpectBounds(Session& session, const Command& c)
     c.RequireArgCount(4);
     c.RejectUnknownNamed({"tolerance"});
     Box3 world, local;
-    Boxes(session, NodeNamed(session, c.Name(0, "node")), world, local);
+    Boxes(session, NodeNamed(session, c, 0), world, local);
     const std::string which = c.Text(1, "world|local");
     if (which != "world" && which != "local") throw script::ScriptError("expect-bounds: world or local, got " + which);
     const Box3& box = which == "world" ? world : local;

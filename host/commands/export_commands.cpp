@@ -41,7 +41,7 @@ void ExportMesh(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"render"});
-    HostNode& node = NodeNamed(session, c.Name(0, "node"));
+    HostNode& node = NodeNamed(session, c, 0);
     Object& object = ObjectOf(node);
     const TimeValue t = session.Core().GetTime();
     OutputPath(session.Paths().outDir, c.name, c.Text(1, "file"));   // a bad name fails before any conversion
@@ -104,7 +104,7 @@ std::string CsvField(const std::string& text)
 void DumpParticles(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
-    HostNode& node = NodeNamed(session, c.Name(0, "node"));
+    HostNode& node = NodeNamed(session, c, 0);
     IParticleObjectExt& particles = ParticlesOf(node);
     particles.UpdateParticles(&node, session.Core().GetTime());
     const int count = particles.NumParticles();
@@ -135,7 +135,7 @@ void RegisterExportCommands(script::CommandRegistry& registry, Session* session)
     registry.Register("dump-particles", "dump-particles NODE FILE  (the object's particles as CSV)", bind(DumpParticles));
     registry.Register("expect-particles", "expect-particles NODE COUNT", [session](const Command& c) {
         c.RequireArgCount(2);
-        IParticleObjectExt& particles = ParticlesOf(NodeNamed(*session, c.Name(0, "node")));
+        IParticleObjectExt& particles = ParticlesOf(NodeNamed(*session, c, 0));
         script::ExpectEqual(particles.NumParticles(), c.Int(1, "count"), "particle count");
     });
 }

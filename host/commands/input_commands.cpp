@@ -11,6 +11,7 @@
 
 #include "commands/script_geometry.h"
 #include "script/expect.h"
+#include "script/line_progress.h"
 #include "script/script_error.h"
 #include "ui/host_windows.h"
 
@@ -22,7 +23,9 @@ using script::Command;
 
 const char* const kRollup = "rollup";
 const char* const kRollupEdit = "rollup-edit";
-// One drag line injects at most repeat * (steps + 3) events.
+// One drag line injects at most repeat * (steps + 3) events: a move to the start, the press and the release besides
+// its steps.
+const int kDragEventsBesideSteps = 3;
 const int kMostDragSteps = 10000;
 const int kMostDragStrokes = 100;
 // The most milliseconds `input-step` may put between two events (an hour).
@@ -253,14 +256,18 @@ void MouseDrag(Session& session, const Command& c)
         const IPoint2 from = PointOf(c, target, 1, "from", offset, stroke);
         ends.emplace_back(from, PointOf(c, target, c.HasNamed("from") ? 1 : 2, "to", offset, stroke));
     }
+    const std::size_t total = ends.size() * static_cast<std::size_t>(steps + kDragEventsBesideSteps);
+    std::size_t done = 0;
+    const auto inject = [&](UINT message, IPoint2 at) {
+        InjectMouse(target, message, at);
+        script::ReportLineSteps(++done, total);
+    };
     for (const auto& [from, to] : ends) {
-        InjectMouse(target, WM_MOUSEMOVE, from);
-        InjectMouse(target, button.down, from);
-        for (int step = 1; step <= steps; ++step) {
-            InjectMouse(target, WM_MOUSEMOVE,
-                        IPoint2(Between(from.x, to.x, step, steps), Between(from.y, to.y, step, steps)));
-        }
-        InjectMouse(target, button.up, to);
+        inject(WM_MOUSEMOVE, from);
+        inject(button.down, from);
+        for (int step = 1; step <= steps; ++step)
+            inject(WM_MOUSEMOVE, IPoint2(Between(from.x, to.x, step, steps), Between(from.y, to.y, step, steps)));
+        inject(button.up, to);
     }
 }
 

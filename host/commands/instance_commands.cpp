@@ -27,9 +27,9 @@ std::string NodeNameOf(Session& session, uint32_t handle)
 void AddListEntry(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list)
 {
     c.RequireArgCount(2);
-    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
+    Object& object = ScatterObjectOf(session, c, 0);
     ScatterData data = ReadScatterData(object);
-    (data.*list).push_back(NodeNamed(session, c.Name(1, "node")).GetHandle());
+    (data.*list).push_back(NodeNamed(session, c, 1).GetHandle());
     WriteScatterData(object, data);
 }
 
@@ -38,7 +38,7 @@ void AddInstance(Session& session, const Command& c)
 {
     c.RequireArgCount(3);
     c.RejectUnknownNamed({"scale"});
-    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
+    Object& object = ScatterObjectOf(session, c, 0);
     ScatterData data = ReadScatterData(object);
     const int slot = c.Int(1, "source slot");
     // A record of a slot the object does not have is what a damaged scene may hold, not an instance to add.
@@ -74,7 +74,7 @@ void AddInstance(Session& session, const Command& c)
 void EraseInstances(Session& session, const Command& c)
 {
     c.RequireArgCount(3);
-    Object& object = ScatterObjectOf(session, c.Name(0, "object"));
+    Object& object = ScatterObjectOf(session, c, 0);
     ScatterData data = ReadScatterData(object);
     const Point3 centre = ToPoint3(c.Point(1, "centre"));
     const float radius = static_cast<float>(c.Float(2, "radius"));
@@ -94,7 +94,7 @@ void EraseInstances(Session& session, const Command& c)
 void ExpectList(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list, const char* what)
 {
     c.RequireArgCount(1, 1000);
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c, 0));
     std::string actual;
     for (uint32_t handle : data.*list) actual += (actual.empty() ? "" : " ") + NodeNameOf(session, handle);
     std::string expected;
@@ -106,7 +106,7 @@ void ExpectInstance(Session& session, const Command& c)
 {
     c.RequireArgCount(2);
     c.RejectUnknownNamed({"source", "at", "scale", "tolerance"});
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c, 0));
     const int index = c.Int(1, "index");
     if (index < 0 || index >= static_cast<int>(data.instances.size())) {
         throw script::ScriptError("expect-instance: there is no instance " + std::to_string(index) + " of " +
@@ -133,7 +133,7 @@ void ExpectInstanceCount(Session& session, const Command& c)
 {
     c.RequireArgCount(1, 2);
     c.RejectUnknownNamed({"min", "max"});
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c, 0));
     const auto count = static_cast<long long>(data.instances.size());
     if (c.ArgCount() == 2) script::ExpectEqual(count, c.Int(1, "count"), "instance count");
     const std::string got = " instances, got " + std::to_string(count);
@@ -144,7 +144,7 @@ void ExpectInstanceCount(Session& session, const Command& c)
 void ExpectCountLabel(Session& session, const Command& c)
 {
     c.RequireArgCount(1);
-    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object")));
+    const ScatterData data = ReadScatterData(ScatterObjectOf(session, c, 0));
     const std::vector<HWND>& pages = session.Core().Panel().Pages();
     if (pages.empty()) throw script::ScriptError("no rollup is open");
     wchar_t label[64] = {};
@@ -154,9 +154,10 @@ void ExpectCountLabel(Session& session, const Command& c)
 
 } // namespace
 
-Object& ScatterObjectOf(Session& session, const std::string& nodeName)
+Object& ScatterObjectOf(Session& session, const Command& command, std::size_t index)
 {
-    Object* object = NodeNamed(session, nodeName).GetObjectRef();
+    const std::string nodeName = command.Name(index, "object");
+    Object* object = NodeNamed(session, command, index).GetObjectRef();
     if (!object || !(object->ClassID() == session.ScatterClass().ClassID())) {
         throw script::ScriptError("node " + nodeName + " holds no scatter object");
     }

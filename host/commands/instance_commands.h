@@ -8,7 +8,7 @@ namespace verdigo::host {
 // expect-instance.
 void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session);
 
-// The scatter object of the node named so; fails the line for any other node.
-Object& ScatterObjectOf(Session& session, const std::string& nodeName);
+// The scatter object of the node that the command's argument `index` names; fails the line for any other node.
+Object& ScatterObjectOf(Session& session, const script::Command& command, std::size_t index);
 
 } // namespace verdigo::host

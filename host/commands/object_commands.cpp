@@ -65,7 +65,7 @@ void CreateObject(Session& session, const Command& command)
 void SetParam(Session& session, const Command& command)
 {
     command.RequireArgCount(3);
-    IParamBlock2& block = BlockOf(NodeNamed(session, command.Name(0, "node")));
+    IParamBlock2& block = BlockOf(NodeNamed(session, command, 0));
     const ParamDef& def = ParamNamed(block, command.Text(1, "parameter"));
     const TimeValue t = session.Core().GetTime();
     if (def.type == TYPE_FLOAT) {
@@ -79,7 +79,7 @@ void ExpectParam(Session& session, const Command& command)
 {
     command.RequireArgCount(3);
     command.RejectUnknownNamed({"tolerance"});
-    IParamBlock2& block = BlockOf(NodeNamed(session, command.Name(0, "node")));
+    IParamBlock2& block = BlockOf(NodeNamed(session, command, 0));
     const std::string name = command.Text(1, "parameter");
     const ParamDef& def = ParamNamed(block, name);
     script::ExpectNear(ReadParam(session, block, def), command.Float(2, "value"),
@@ -107,11 +107,16 @@ void ExpectLog(Session& session, const Command& command)
 
 } // namespace
 
-HostNode& NodeNamed(Session& session, const std::string& name)
+HostNode& NodeNamed(Session& session, const Command& command, std::size_t index)
 {
-    HostNode* node = session.Core().FindNode(Wide(name));
-    if (!node) throw script::ScriptError("no node named " + name);
-    return *node;
+    const std::string name = command.Name(index, "node");
+    if (HostNode* node = session.Core().FindNode(Wide(name))) return *node;
+    // Only a failed lookup gathers the names, one pass over the nodes.
+    std::vector<std::string> names;
+    for (const auto& [handle, node] : session.Core().Nodes()) names.push_back(Narrow(node->GetName()));
+    const std::string nearest = script::NearestName(name, names);
+    throw script::ScriptError(command.name + ": no node named " + name +
+                              (nearest.empty() ? "" : " (nearest known: " + nearest + ")"));
 }
 
 void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
@@ -120,7 +125,7 @@ void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
                       [session](const Command& c) { CreateObject(*session, c); });
     registry.Register("delete-node", "delete-node NAME", [session](const Command& c) {
         c.RequireArgCount(1);
-        session->Core().DeleteNode(&NodeNamed(*session, c.Name(0, "node")));
+        session->Core().DeleteNode(&NodeNamed(*session, c, 0));
     });
     registry.Register("time", "time TICKS  (the host's current time)", [session](const Command& c) {
         c.RequireArgCount(1);

@@ -7,7 +7,8 @@ namespace verdigo::host {
 // create-object, delete-node, time, set, expect-param, expect-log.
 void RegisterObjectCommands(script::CommandRegistry& registry, Session* session);
 
-// The node named by a script argument; throws a ScriptError naming it when it does not exist.
-HostNode& NodeNamed(Session& session, const std::string& name);
+// The node that the command's argument `index` names; when there is none, throws a ScriptError that names the command,
+// the name and the nearest name a node has.
+HostNode& NodeNamed(Session& session, const script::Command& command, std::size_t index);
 
 } // namespace verdigo::host

@@ -107,7 +107,7 @@ void ExpectRendered(Session& session, RenderState& state, const Command& command
 void ExpectRenderedTransforms(Session& session, const RenderState& state, const Command& command)
 {
     command.RequireArgCount(1);
-    INode& node = NodeNamed(session, command.Name(0, "node"));
+    INode& node = NodeNamed(session, command, 0);
     Object* object = node.GetObjectRef();
     if (!object) throw script::ScriptError(command.name + ": the node has no object");
     if (state.lastReport.frames.empty()) throw script::ScriptError(command.name + ": there is no render to check");
@@ -137,7 +137,7 @@ void RegisterRenderCommands(script::CommandRegistry& registry, Session* session)
                       [session, state](const Command& c) { ExpectRenderedTransforms(*session, *state, c); });
     registry.Register("set-material", "set-material NODE MATERIAL", [session, state](const Command& c) {
         c.RequireArgCount(2);
-        NodeNamed(*session, c.Name(0, "node")).SetMtl(state->materials.Material(c.Text(1, "material")));
+        NodeNamed(*session, c, 0).SetMtl(state->materials.Material(c.Text(1, "material")));
     });
     registry.Register("write-render-report", "write-render-report FILE  (JSON, in the output folder)",
                       [session, state](const Command& c) {

@@ -56,7 +56,7 @@ void Memory(Session& session, const Command& c)
     size_t instances = 0;
     std::string line = "memory";
     if (c.ArgCount() == 1) {
-        instances = ReadScatterData(ScatterObjectOf(session, c.Name(0, "object"))).instances.size();
+        instances = ReadScatterData(ScatterObjectOf(session, c, 0)).instances.size();
         line += " instances=" + std::to_string(instances);
     }
     std::cout << line << " heap=" << MiB(memory.heapBytes) << " resident=" << MiB(memory.residentBytes)

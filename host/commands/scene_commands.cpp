@@ -1,5 +1,6 @@
 #include "commands/scene_commands.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "commands/object_commands.h"
@@ -10,6 +11,7 @@
 #include "scene/primitives.h"
 #include "commands/script_geometry.h"
 #include "script/expect.h"
+#include "script/line_progress.h"
 #include "script/script_error.h"
 
 namespace verdigo::host {
@@ -28,12 +30,27 @@ void AddMeshNode(Session& session, const Command& command, Mesh mesh)
     AddSceneNode(session, command, new HostMeshObject(std::move(mesh)));
 }
 
+// Every size of every primitive, one rule: above 0 as the float the mesh is built from (a value too small for a
+// float would be 0).
+void RequireAboveZero(const Command& command, const char* key, std::initializer_list<float> values)
+{
+    for (const float value : values) {
+        if (!(value > 0.0f)) {
+            throw script::ScriptError(command.name + ": " + key + " must be above 0, got " +
+                                      command.NamedText(key, ""));
+        }
+    }
+}
+
 void AddBox(Session& session, const Command& c)
 {
     c.RejectUnknownNamed({"size", "at", "color"});
     const script::ScriptPoint size = c.NamedPoint("size", {10, 10, 10});
-    AddMeshNode(session, c,
-                MakeBoxMesh(static_cast<float>(size.x), static_cast<float>(size.y), static_cast<float>(size.z)));
+    const auto width = static_cast<float>(size.x);
+    const auto length = static_cast<float>(size.y);
+    const auto height = static_cast<float>(size.z);
+    RequireAboveZero(c, "size", {width, length, height});
+    AddMeshNode(session, c, MakeBoxMesh(width, length, height));
 }
 
 void AddSphere(Session& session, const Command& c)
@@ -70,7 +87,7 @@ void ExpectNode(Session& session, const Command& c)
     c.RequireArgCount(1);
     c.RejectUnknownNamed({"at", "color", "parent", "handle"});
     const std::string name = c.Name(0, "node");
-    HostNode& node = NodeNamed(session, name);
+    HostNode& node = NodeNamed(session, c, 0);
     if (c.HasNamed("at")) {
         const Point3 at = node.GetNodeTM(session.Core().GetTime()).GetTrans();
         const Point3 wanted = ToPoint3(c.NamedPoint("at", {}));
@@ -92,7 +109,7 @@ void Load(Session& session, const Command& c)
     c.RequireArgCount(1);
     const std::string path = InputPath(session.Paths().outDir, c.name, c.Text(0, "file"));
     try {
-        LoadScene(session.Core(), path, SceneObjectFactory(&session.ScatterClass()));
+        LoadScene(session.Core(), path, SceneObjectFactory(&session.ScatterClass()), script::ReportLineSteps);
     } catch (const SceneFileError& error) {
         throw script::ScriptError(std::string("load: ") + error.what());
     }
@@ -127,11 +144,8 @@ void AddSceneNode(Session& session, const Command& command, Object* object)
 
 float PositiveNamed(const Command& command, const char* key, double fallback)
 {
-    // Checked as the float it becomes: a value too small for a float would be 0.
     const auto value = static_cast<float>(command.NamedFloat(key, fallback));
-    if (!(value > 0.0f)) {
-        throw script::ScriptError(command.name + ": " + key + " must be above 0, got " + command.NamedText(key, ""));
-    }
+    RequireAboveZero(command, key, {value});
     return value;
 }
 

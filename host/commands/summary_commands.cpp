@@ -42,7 +42,7 @@ void Tally(Session& session, std::map<std::string, long long>& lastCounts, const
     c.RejectUnknownNamed({"same-as"});
     const std::string object = c.Name(0, "object");
     const std::string label = c.Text(1, "label");
-    const auto count = static_cast<long long>(ReadScatterData(ScatterObjectOf(session, object)).instances.size());
+    const auto count = static_cast<long long>(ReadScatterData(ScatterObjectOf(session, c, 0)).instances.size());
     if (c.HasNamed("same-as")) {
         const std::string other = c.NamedText("same-as", "");
         script::ExpectEqual(count, CountNamed(session, other), "instances " + label + " against " + other);

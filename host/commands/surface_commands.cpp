@@ -84,12 +84,12 @@ void RegisterSurfaceCommands(script::CommandRegistry& registry, Session* session
     registry.Register("node-transform", "node-transform NAME [position=X,Y,Z] [rotation=X,Y,Z] [scale=X,Y,Z]",
                       [session](const Command& c) {
                           c.RequireArgCount(1);
-                          NodeNamed(*session, c.Name(0, "node")).SetNodeTM(TransformFrom(c));
+                          NodeNamed(*session, c, 0).SetNodeTM(TransformFrom(c));
                       });
     registry.Register("object-offset", "object-offset NAME [position=X,Y,Z] [rotation=X,Y,Z] [scale=X,Y,Z]",
                       [session](const Command& c) {
                           c.RequireArgCount(1);
-                          NodeNamed(*session, c.Name(0, "node")).SetObjectOffset(TransformFrom(c));
+                          NodeNamed(*session, c, 0).SetObjectOffset(TransformFrom(c));
                       });
 }
 

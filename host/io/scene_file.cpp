@@ -101,8 +101,8 @@ void WriteNodeTree(ChunkWriter& out, HostNode* root)
 // Reading one chunk level at a time, failing with the reader's fault or a plain reason.
 class SceneReader {
 public:
-    SceneReader(std::vector<uint8_t> bytes, const ObjectFactory& makeObject)
-        : in_(std::move(bytes)), makeObject_(makeObject)
+    SceneReader(std::vector<uint8_t> bytes, const ObjectFactory& makeObject, const LoadSteps& steps)
+        : in_(std::move(bytes)), makeObject_(makeObject), steps_(steps)
     {
     }
 
@@ -111,6 +111,7 @@ public:
         SceneContent scene;
         scene.root = std::make_unique<HostNode>(kRootHandle, L"Scene Root");
         if (in_.OpenChunk() != IO_OK) Fail("a chunk is damaged");
+        const size_t sceneBytes = in_.Remaining();
         bool versionSeen = false;
         // Whatever the file says, and wherever it says it, handles continue past every loaded node's.
         HandleCounter namedNextHandle = 1;
@@ -125,6 +126,7 @@ public:
             default: break;
             }
             in_.CloseChunk();
+            if (steps_) steps_(sceneBytes - in_.Remaining(), sceneBytes);
         }
         in_.CloseChunk();
         if (!versionSeen) Fail("the format version is missing");
@@ -253,6 +255,7 @@ private:
 
     ChunkReader in_;
     const ObjectFactory& makeObject_;
+    const LoadSteps& steps_;
 };
 
 // A file of another kind is named as such, before its first bytes are read as a chunk header (the text of a
@@ -295,9 +298,9 @@ void SaveSceneFile(HostCore& core, const std::string& path)
     WriteWholeFile(path, [&](std::ostream& out) { SaveScene(core, out); });
 }
 
-void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject)
+void LoadScene(HostCore& core, const std::string& path, const ObjectFactory& makeObject, const LoadSteps& steps)
 {
-    SceneReader reader(ReadSceneBytes(path), makeObject);
+    SceneReader reader(ReadSceneBytes(path), makeObject, steps);
     SceneContent scene = reader.Read();
     core.ReplaceScene(std::move(scene));
     for (PostLoadCallback* callback : reader.TakeCallbacks()) callback->proc(&reader.Reader());

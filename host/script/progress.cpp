@@ -4,11 +4,6 @@
 #include <mutex>
 
 namespace verdigo::script {
-namespace {
-
-constexpr std::chrono::milliseconds kMinimumInterval(250);
-
-} // namespace
 
 void Progress(const std::string& label, std::size_t done, std::size_t total, std::ostream& out)
 {
@@ -17,7 +12,7 @@ void Progress(const std::string& label, std::size_t done, std::size_t total, std
     static Clock::time_point lastPrint;
     const std::lock_guard<std::mutex> lock(mutex);
     const Clock::time_point now = Clock::now();
-    if (done != 0 && done < total && now - lastPrint < kMinimumInterval) return;
+    if (done != 0 && done < total && now - lastPrint < kProgressInterval) return;
     lastPrint = now;
     out << label << ": " << done << "/" << total << std::endl;
 }

@@ -40,7 +40,6 @@ RunResult ScriptRunner::Run(Body body)
     RunResult result;
     try {
         body();
-        RunEndChecks();
     } catch (const RunFailure& failure) {
         result = RunResult{false, failure.message};
     } catch (const std::exception& error) {   // the top-level file could not be read
@@ -63,6 +62,15 @@ RunResult ScriptRunner::RunFile(const std::string& path)
         }
         bytesRead_ = text.size();
         RunText(text, path);
+    });
+}
+
+RunResult ScriptRunner::CheckFile(const std::string& path)
+{
+    return Run([&] {
+        const std::string text = ReadScript(path);
+        bytesRead_ = text.size();
+        CheckBeforeRunning(text, path);
     });
 }
 
@@ -110,6 +118,7 @@ void ScriptRunner::RunText(std::string_view text, const std::string& file)
 {
     CheckBeforeRunning(text, file);
     ForEachLine(text, file, [this](const Command& command) { Execute(command); });
+    RunEndChecks();
 }
 
 void ScriptRunner::ForEachLine(std::string_view text, const std::string& file, const CommandVisitor& visit) const
@@ -159,6 +168,7 @@ void ScriptRunner::Execute(const Command& command)
     const CommandInfo* info = registry_.Find(command.name);
     if (!info) FailUnknownCommand(command);
     try {
+        const LineProgress::Line line(progress_, command);
         info->handler(command);
         // What a line printed reaches a pipe before the next line begins: a run stopped during a long line (by
         // `timeout`, say) has shown everything the lines before it did.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/command_registry.h"
+#include "script/line_progress.h"
 #include "script/script_parser.h"
 
 namespace verdigo::script {
@@ -40,9 +41,17 @@ public:
     // one another several times each would otherwise ask for millions.
     static constexpr int kMaxIncludesPerRun = 10000;
 
-    explicit ScriptRunner(const CommandRegistry& registry) : registry_(registry) {}
+    // `clock` times each line for its progress (see LineProgress).
+    explicit ScriptRunner(const CommandRegistry& registry,
+                          LineProgress::Clock clock = std::chrono::steady_clock::now)
+        : registry_(registry), progress_(std::move(clock))
+    {
+    }
 
     RunResult RunFile(const std::string& path);
+    // Reads and checks the script and what it includes as RunFile does before its first command, and runs nothing:
+    // a run that could not start then leaves no trace.
+    RunResult CheckFile(const std::string& path);
     // `name` stands for the file in messages; includes in the text resolve against its folder.
     RunResult RunString(const std::string& text, const std::string& name);
 
@@ -84,6 +93,7 @@ private:
     void RunEndChecks() const;
 
     const CommandRegistry& registry_;
+    LineProgress progress_;
     bool running_ = false;
     std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
     std::map<std::string, ScriptFile> files_;                  // by resolved path; cleared for each run

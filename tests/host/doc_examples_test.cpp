@@ -4,7 +4,8 @@
 //   <!-- example NAME [setup=FILE] [fails] [every-command] -->
 // NAME is the script's file name (messages name it); FILE, a script of tests/docs/, runs first; `fails` means that
 // the run must stop with exactly the text of the next fenced block; `every-command` that the block uses every
-// command the host knows. The files of tests/docs/ lie beside each example, so that it can include them.
+// command the host knows. The files of tests/docs/ lie beside each example, so that it can include them; the text
+// before an example names each of them that it needs (its setup, the files it includes), so that a reader can run it.
 // Every fenced block names its language, so that no script hides in an untagged one.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct Block {
     std::string language;
     std::string text;
     std::string directive;   // the words of the example comment before it
+    std::string prose;       // the lines between the block before and this one, example comments left out
 };
 
 std::vector<std::string> Words(const std::string& text)
@@ -57,6 +59,7 @@ std::vector<Block> FencedBlocks(const std::string& path)
     std::size_t indent = 0;
     std::string directive;
     int directiveLine = 0;
+    std::string prose;
     int number = 0;
     for (std::string line; std::getline(file, line);) {
         ++number;
@@ -68,7 +71,8 @@ std::vector<Block> FencedBlocks(const std::string& path)
                 open->text += line.substr(std::min({indent, line.find_first_not_of(' '), line.size()})) + "\n";
             }
         } else if (std::regex_match(line, match, fence)) {
-            blocks.push_back({number, match[2].str(), "", directive});
+            blocks.push_back({number, match[2].str(), "", directive, prose});
+            prose.clear();
             open = &blocks.back();
             indent = match[1].length();
             EXPECT_FALSE(open->language.empty()) << path << ":" << number << ": a fenced block without a language";
@@ -81,6 +85,7 @@ std::vector<Block> FencedBlocks(const std::string& path)
         } else if (line.find_first_not_of(' ') != std::string::npos) {
             EXPECT_TRUE(directive.empty()) << path << ":" << directiveLine << ": an example comment without its block";
             directive.clear();
+            prose += line + "\n";
         }
     }
     EXPECT_EQ(open, nullptr) << path << ": a fenced block is not closed";
@@ -146,6 +151,22 @@ HostRun Play(const Block& block, const Directive& directive, const ScriptTestFol
     return run;
 }
 
+// The setup and the files of tests/docs/ that the example includes, each named where a reader sees it.
+void ExpectFilesOfTheDocsNamed(const Block& block, const Directive& directive)
+{
+    std::vector<std::string> needed;
+    if (!directive.setup.empty()) needed.push_back(directive.setup);
+    script::ForEachCommand(block.text, directive.name, [&](const script::Command& command) {
+        if (command.name == "include" && command.ArgCount() == 1 &&
+            std::filesystem::exists(SourcePath("tests/docs/" + command.positional[0])))
+            needed.push_back(command.positional[0]);
+    });
+    for (const std::string& file : needed) {
+        EXPECT_NE(block.prose.find("tests/docs/" + file), std::string::npos)
+            << "the text before the example does not name tests/docs/" << file;
+    }
+}
+
 std::set<std::string> CommandsUsed(const Block& block, const std::string& name)
 {
     std::set<std::string> used;
@@ -173,6 +194,7 @@ void PlayEveryExample(const std::string& relativePath)
         SCOPED_TRACE(relativePath + ":" + std::to_string(block.line));
         const Directive directive = ReadDirective(block.directive);
         if (directive.everyCommand) ExpectEveryCommandUsed(block, directive.name);
+        ExpectFilesOfTheDocsNamed(block, directive);
         const ScriptTestFolder folder;
         const HostRun run = Play(block, directive, folder);
         ++played;

@@ -34,6 +34,7 @@ TEST(HostCommandLine, FillsOptionsAndDefaults)
         {{"info"}, Mode::Info, {"", "out/session", "out/session/drive_c", kDefaultModule}},
         {{"info", "--module", "m.dlo"}, Mode::Info, {"", "out/session", "out/session/drive_c", "m.dlo"}},
         {{"run", "s.vds"}, Mode::Run, {"s.vds", "out/session", "out/session/drive_c", kDefaultModule}},
+        {{"run", "./-"}, Mode::Run, {"./-", "out/session", "out/session/drive_c", kDefaultModule}},
         {{"run", "--out", "o", "s.vds"}, Mode::Run, {"s.vds", "o", "o/drive_c", kDefaultModule}},
         {{"run", "s.vds", "--out", "o", "--drive-c", "c", "--module", "m"}, Mode::Run, {"s.vds", "o", "c", "m"}},
         {{"demo"}, Mode::Demo, {demo, "out/demo", "out/demo/drive_c", kDefaultModule}},
@@ -71,6 +72,12 @@ TEST(HostCommandLine, BadUsageSaysWhatIsWrong)
         {{"info", "--out", "o"}, "unknown option --out for info"},
         {{"run", "a", "--out"}, "option --out needs a value"},
         {{"run", "a", "--out", "x", "--out", "y"}, "option --out given twice"},
+        {{"run", "-"}, "run reads its script from a regular file, not from standard input (-)"},
+        {{"demo", "--script", "-"}, "demo reads its script from a regular file, not from standard input (-)"},
+        {{"add-box", "--help"},
+         "unknown command add-box (nearest known: demo); for a session command: verdigo-host help add-box"},
+        {{"rnu", "s.vds", "-h"},
+         "unknown command rnu (nearest known: run); for a session command: verdigo-host help rnu"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.reason);
@@ -200,6 +207,33 @@ TEST(HostCommandLine, EachErrorStartsWithTheProgramAndEndsWithItsStatus)
     EXPECT_EQ(absolute.err, "verdigo-host: cannot make the plug-in's temp folder " + drive + "/temp: " + drive +
                                 " is a symbolic link\n");
     EXPECT_TRUE(fs::is_empty(folder.Path("elsewhere")));
+}
+
+// A script that cannot run stops before the run makes its folders, loads the module or opens the plug-in's log.
+TEST(HostCommandLine, AScriptThatCannotRunLeavesNothingBehind)
+{
+    const ScriptTestFolder folder;
+    folder.Write("typo.vds", "echo a\nech b\n");
+    folder.Write("syntax.vds", "echo a\necho \"open\n");
+    folder.Write("lost-include.vds", "echo a\ninclude nowhere.vds\n");
+    const struct {
+        const char* script;
+        std::string err;
+    } cases[] = {
+        {"absent.vds", "verdigo-host: cannot read script absent.vds: No such file or directory\n"},
+        {"typo.vds", "typo.vds:2: unknown command ech (nearest known: echo)\n"},
+        {"syntax.vds", "syntax.vds:2: unterminated string starting at column 6\n"},
+        {"lost-include.vds", "lost-include.vds:2: cannot read script nowhere.vds: No such file or directory\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        const HostRun run = RunHostArgs({"run", row.script, "--out", "out", "--drive-c", "drive"}, folder.Path(""));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("drive")));
+    }
 }
 
 TEST(HostCommandLine, SessionFoldersIncludeTheDebugLogFolder)

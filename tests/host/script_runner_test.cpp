@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <sstream>
@@ -32,10 +33,20 @@ protected:
         registry.Register("notes", "notes COUNT", [this](const Command& c) {
             ExpectEqual(static_cast<long long>(notes.size()), c.Int(0, "count"), "note count");
         });
+        // The test's clock moves on only here, by after= nanoseconds, then by every= before each of COUNT steps.
+        registry.Register("steps", "steps COUNT [after=NS] [every=NS]", [this](const Command& c) {
+            const int count = c.Int(0, "count");
+            now += std::chrono::nanoseconds(c.NamedInt("after", 0));
+            for (int done = 1; done <= count; ++done) {
+                now += std::chrono::nanoseconds(c.NamedInt("every", 0));
+                ReportLineSteps(static_cast<std::size_t>(done), static_cast<std::size_t>(count));
+            }
+        });
     }
 
     CommandRegistry registry;
-    ScriptRunner runner{registry};
+    LineProgress::TimePoint now;
+    ScriptRunner runner{registry, [this] { return now; }};
     std::ostringstream echoed;
     std::vector<std::string> notes;
 };
@@ -75,6 +86,43 @@ TEST_F(ScriptRunnerTest, StopsAtTheFailingLineAndSaysWhere)
         EXPECT_EQ(result.error, row.error);
         EXPECT_EQ(notes, row.notesRun);
     }
+}
+
+// A line that runs two seconds or more prints the steps it reports, on the error stream alone; a quicker line, and
+// the time lines before it took, print nothing.
+TEST_F(ScriptRunnerTest, LongLinesShowTheirStepsOnTheErrorStream)
+{
+    const ScriptTestFolder folder;
+    const std::string inner = folder.Write("inner.vds", "note a\nsteps 1 after=2000000000\n");
+    const struct {
+        std::string script;
+        std::string progress;
+    } cases[] = {
+        {"steps 2 after=1999999999", ""},
+        {"steps 2 after=2000000000", "t.vds:1 steps: 1/2\nt.vds:1 steps: 2/2\n"},
+        {"note a\nsteps 2 after=2000000001", "t.vds:2 steps: 1/2\nt.vds:2 steps: 2/2\n"},
+        {"steps 1 after=2100000000\nsteps 1", "t.vds:1 steps: 1/1\n"},
+        // At most one line a quarter second, and the last always.
+        {"steps 3 after=2000000000 every=249999999", "t.vds:1 steps: 1/3\nt.vds:1 steps: 3/3\n"},
+        {"steps 3 after=2000000000 every=250000000", "t.vds:1 steps: 1/3\nt.vds:1 steps: 2/3\nt.vds:1 steps: 3/3\n"},
+        {"steps 2 every=1000000000", "t.vds:1 steps: 2/2\n"},
+        {"include \"" + inner + "\"", inner + ":2 steps: 1/1\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const RunResult result = runner.RunString(row.script, "t.vds");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(err, row.progress);
+    }
+    // Outside a line, steps go nowhere.
+    testing::internal::CaptureStderr();
+    now += std::chrono::hours(1);
+    ReportLineSteps(1, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ScriptRunnerTest, UnknownCommandWithoutAnyRegistryNamesNoSuggestion)

@@ -20,7 +20,7 @@ TEST_F(AnswerMessage, AnAnswerNoBoxUsedFailsTheRunAtItsLine)
         // The box takes the first answer; the second is left.
         {clearAll + "answer-message yes\nanswer-message no\nrollup-click \"Clear All\"",
          "s.vds:5: answer-message: no message box used this answer"},
-        {"answer-message yes\ndelete-node Nothing", "s.vds:2: no node named Nothing"},
+        {"answer-message yes\ndelete-node Nothing", "s.vds:2: delete-node: no node named Nothing (nearest known: S)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.script);

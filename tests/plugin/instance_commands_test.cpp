@@ -19,6 +19,10 @@ TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
          R"(s.vds:1: erase-instances: argument 3 (radius): expected a number not below 0, got "-5")"},
         {"erase-instances Scatter 0,0,0 -0.5",
          R"(s.vds:1: erase-instances: argument 3 (radius): expected a number not below 0, got "-0.5")"},
+        // A name no node has: the command, and the nearest name of a node, whichever argument named it.
+        {"expect-instances Scatr 2", "s.vds:1: expect-instances: no node named Scatr (nearest known: Scatter)"},
+        {"add-source Scatter Rok", "s.vds:1: add-source: no node named Rok (nearest known: Rock)"},
+        {"delete-node rock", "s.vds:1: delete-node: no node named rock (nearest known: Rock)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.line);

@@ -1,14 +1,17 @@
-// The session commands of long runs: memory figures with bounds per instance, byte-for-byte file comparison, and
-// drags repeated stroke after stroke.
+// The session commands of long runs: memory figures with bounds per instance, byte-for-byte file comparison, drags
+// repeated stroke after stroke, and the progress of long drags and loads.
 #include <gtest/gtest.h>
 
 #include <win32_host.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/process_memory.h"
+#include "io/chunk_stream.h"
 #include "session_commands_fixture.h"
 
 namespace verdigo::test {
@@ -99,6 +102,46 @@ TEST_F(ResourceCommands, MemoryPrintsItsFiguresAndChecksTheBoundPerInstance)
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(result.ok, *row.error == '\0');
         EXPECT_EQ(result.error.rfind(row.error, 0), 0u) << result.error;
+    }
+}
+
+// Under a clock that each reading moves on by a second, a line's second step comes two seconds after its start: from
+// there on each step shows, a drag's events and a load's bytes of the scene.
+TEST_F(ResourceCommands, LongDragsAndLoadsShowTheirSteps)
+{
+    std::filesystem::create_directories(folder.Path("out"));
+    const script::RunResult setUp = Run("viewport V width=640 height=480\nadd-box B\nsave s.vsc");
+    ASSERT_TRUE(setUp.ok) << setUp.error;
+    std::chrono::steady_clock::time_point now;
+    script::CommandRegistry slowRegistry;
+    script::ScriptRunner slowRunner{slowRegistry, [&now] { return now += std::chrono::seconds(1); }};
+    cli::RegisterAllCommands(slowRegistry, slowRunner, &session);
+    const std::string sceneBytes =
+        std::to_string(std::filesystem::file_size(folder.Path("out/s.vsc")) - host::kChunkHeaderBytes);
+    const struct {
+        const char* line;
+        std::string progress;
+    } cases[] = {
+        // A move to the start, the press, two steps and the release.
+        {"mouse-drag V 10,10 50,10 steps=2",
+         "slow.vds:1 mouse-drag: 2/5\nslow.vds:1 mouse-drag: 3/5\nslow.vds:1 mouse-drag: 4/5\n"
+         "slow.vds:1 mouse-drag: 5/5\n"},
+        {"mouse-drag V 10,10 50,10 steps=1 repeat=2",
+         "slow.vds:1 mouse-drag: 2/8\nslow.vds:1 mouse-drag: 3/8\nslow.vds:1 mouse-drag: 4/8\n"
+         "slow.vds:1 mouse-drag: 5/8\nslow.vds:1 mouse-drag: 6/8\nslow.vds:1 mouse-drag: 7/8\n"
+         "slow.vds:1 mouse-drag: 8/8\n"},
+        // After the format version and the next handle (a number each, 10 bytes with its header) and the one node.
+        {"load s.vsc", "slow.vds:1 load: 20/" + sceneBytes + "\nslow.vds:1 load: " + sceneBytes + "/" + sceneBytes + "\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const script::RunResult result = slowRunner.RunString(row.line, "slow.vds");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(err, row.progress);
     }
 }
 
