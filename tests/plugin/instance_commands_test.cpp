@@ -7,10 +7,12 @@ namespace {
 
 using InstanceCommands = SessionCommandsTest;
 
+const char* const kTwoInstances = "create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
+                                  "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n";
+
 TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
 {
-    ASSERT_TRUE(Run("create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
-                    "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n").ok);
+    ASSERT_TRUE(Run(kTwoInstances).ok);
     const struct {
         const char* line;
         const char* error;
@@ -34,12 +36,8 @@ TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
 // A count or bound that the instances meet exactly passes; one past it fails and says what came.
 TEST_F(InstanceCommands, CountsAndBoundsHoldAtTheirValue)
 {
-    ASSERT_TRUE(Run("create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
-                    "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n").ok);
-    const struct {
-        const char* line;
-        const char* error;
-    } cases[] = {
+    ASSERT_TRUE(Run(kTwoInstances).ok);
+    ExpectOutcomes({
         {"expect-instances Scatter 2", ""},
         {"expect-instances Scatter 3", "s.vds:1: expected instance count = 3, got 2"},
         {"expect-instances Scatter min=2", ""},
@@ -47,13 +45,7 @@ TEST_F(InstanceCommands, CountsAndBoundsHoldAtTheirValue)
         {"expect-instances Scatter max=2", ""},
         {"expect-instances Scatter max=1", "s.vds:1: expected at most 1 instances, got 2"},
         {"expect-instances Scatter min=2 max=2", ""},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.line);
-        const script::RunResult result = Run(row.line);
-        EXPECT_EQ(result.ok, *row.error == '\0');
-        EXPECT_EQ(result.error, row.error);
-    }
+    });
 }
 
 } // namespace
