@@ -1,5 +1,7 @@
 #include "verdigo_tool_object.h"
 
+#include <cmath>
+
 #include "axis_length.h"
 
 namespace {
@@ -14,9 +16,36 @@ thread_local Point3 orientationScratch;
 thread_local Point3 scaleScratch;
 thread_local Matrix3 tmScratch;
 
-double RowLength(const Point3& row)
+float RowLength(const Point3& row)
 {
-    return AxisLength(row.x, row.y, row.z);
+    return AxisLengthAsFloat(row.x, row.y, row.z);
+}
+
+// In single precision, as the host takes it; lengths near the top of the float range can add up past it while
+// their mean is still a float, and only then is the mean taken in double precision.
+float MeanRowLength(const Matrix3& tm)
+{
+    const float sum = RowLength(tm.GetRow(0)) + RowLength(tm.GetRow(1)) + RowLength(tm.GetRow(2));
+    if (std::isfinite(sum)) return sum / 3.0f;
+    double total = 0.0;
+    for (int row = 0; row < 3; ++row) {
+        const Point3 axis = tm.GetRow(row);
+        total += AxisLength(axis.x, axis.y, axis.z);
+    }
+    return LengthAsFloat(total / 3.0);
+}
+
+// A row as the host makes it a unit row: multiplied by the reciprocal of its length, unless it is no longer than
+// kShortestOrientationRow. The reciprocal of a length past the float range is zero, which would wipe the row out:
+// such a row is divided by its length in double precision instead.
+Point3 OrientationRow(const Point3& row)
+{
+    const float length = RowLength(row);
+    if (!(length > kShortestOrientationRow)) return row;
+    if (std::isfinite(length)) return row * (1.0f / length);
+    const double exact = AxisLength(row.x, row.y, row.z);
+    return Point3(static_cast<float>(row.x / exact), static_cast<float>(row.y / exact),
+                  static_cast<float>(row.z / exact));
 }
 
 // The instance behind a particle index, or null for an index outside 0 .. count - 1.
@@ -93,14 +122,7 @@ Point3* VerdigoToolObject::GetParticleOrientationByIndex(int i)
     const InstanceRecord* record = Particle(instances, i);
     if (!record) return nullptr;
     Matrix3 m = record->tm;
-    for (int row = 0; row < 3; ++row) {
-        const Point3 axis = m.GetRow(row);
-        const double length = RowLength(axis);
-        if (length > kShortestOrientationRow) {
-            m.SetRow(row, Point3(static_cast<float>(axis.x / length), static_cast<float>(axis.y / length),
-                                 static_cast<float>(axis.z / length)));
-        }
-    }
+    for (int row = 0; row < 3; ++row) m.SetRow(row, OrientationRow(m.GetRow(row)));
     const AngAxis rotation{Quat(m)};
     orientationScratch = rotation.axis * rotation.angle;
     return &orientationScratch;
@@ -110,8 +132,7 @@ float VerdigoToolObject::GetParticleScaleByIndex(int i)
 {
     const InstanceRecord* record = Particle(instances, i);
     if (!record) return 1.0f;
-    const Matrix3& tm = record->tm;
-    return LengthAsFloat((RowLength(tm.GetRow(0)) + RowLength(tm.GetRow(1)) + RowLength(tm.GetRow(2))) / 3.0);
+    return MeanRowLength(record->tm);
 }
 
 float VerdigoToolObject::GetParticleScale(INode*, int)
@@ -124,8 +145,7 @@ Point3* VerdigoToolObject::GetParticleScaleXYZByIndex(int i)
     const InstanceRecord* record = Particle(instances, i);
     if (!record) return nullptr;
     const Matrix3& tm = record->tm;
-    scaleScratch = Point3(LengthAsFloat(RowLength(tm.GetRow(0))), LengthAsFloat(RowLength(tm.GetRow(1))),
-                          LengthAsFloat(RowLength(tm.GetRow(2))));
+    scaleScratch = Point3(RowLength(tm.GetRow(0)), RowLength(tm.GetRow(1)), RowLength(tm.GetRow(2)));
     return &scaleScratch;
 }
 

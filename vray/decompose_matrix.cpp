@@ -43,12 +43,9 @@ Vec Negated(const Vec& a)
     return Vec{-a.x, -a.y, -a.z};
 }
 
-// In single precision, unless the squares overflow: then measured without overflow, so that a row is past the
-// float range only when its length itself is.
 float Length(const Vec& a)
 {
-    const float squared = Dot(a, a);
-    return std::isfinite(squared) ? std::sqrt(squared) : LengthAsFloat(AxisLength(a.x, a.y, a.z));
+    return AxisLengthAsFloat(a.x, a.y, a.z);
 }
 
 float SnapSmall(float value)

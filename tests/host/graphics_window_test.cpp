@@ -182,7 +182,10 @@ TEST(RasterImage, LinesWithFarOrUndefinedEndsDrawOnlyTheirVisiblePart)
         {"far across", Point3(-1e30f, 120, 0), Point3(1e30f, 120, 0), 320, 160, 120},
         {"far on the diagonal", Point3(-1e30f, -1e30f, 0), Point3(1e30f, 1e30f, 0), 240, 200, 200},
         {"from far to inside", Point3(-200000, 60, 0), Point3(99, 60, 0), 100, 0, 60},
-        // The image's far edges are the bounds of the last column and row, which they do not cover.
+        // The image's near edges run through its first row and column; its far edges are the bounds of the last
+        // column and row, which they do not cover.
+        {"on the top edge", Point3(0, 0, 0), Point3(320, 0, 0), 320, 319, 0},
+        {"on the left edge", Point3(0, 0, 0), Point3(0, 240, 0), 240, 0, 239},
         {"on the bottom edge", Point3(0, 240, 0), Point3(320, 240, 0), 0, 0, 0},
         {"on the right edge", Point3(320, 0, 0), Point3(320, 240, 0), 0, 0, 0},
         {"through the last row", Point3(0, 239.5f, 0), Point3(320, 239.5f, 0), 320, 319, 239},
@@ -646,6 +649,39 @@ TEST(ObjExport, MeshReadsBackAsWritten)
         for (int k = 0; k < 3; ++k) EXPECT_EQ(back.faces[f].v[k], box.faces[f].v[k]);
     }
     std::remove(path.c_str());
+}
+
+// Texture vertices are numbered from 1 in a face, as geometric ones are; a mesh whose texture faces do not match
+// its faces one for one writes none.
+TEST(ObjExport, FacesNameTheirTextureVerticesFromOne)
+{
+    const struct {
+        const char* what;
+        int textureFaces;
+        const char* written;
+    } cases[] = {
+        {"mapped", 1, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0\nvt 1 1\nvt 0 0.25\nf 1/3 2/1 3/2\n"},
+        {"texture faces missing", 0, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh mesh;
+        mesh.setNumVerts(3);
+        mesh.setVert(0, Point3(0, 0, 0));
+        mesh.setVert(1, Point3(1, 0, 0));
+        mesh.setVert(2, Point3(0, 1, 0));
+        mesh.setNumFaces(1);
+        mesh.faces[0].setVerts(0, 1, 2);
+        mesh.setNumTVerts(3);
+        mesh.setTVert(0, UVVert(0.5f, 0, 0));
+        mesh.setTVert(1, UVVert(1, 1, 0));
+        mesh.setTVert(2, UVVert(0, 0.25f, 0));
+        mesh.setNumTVFaces(c.textureFaces);
+        if (c.textureFaces) mesh.tvFace[0].setTVerts(2, 0, 1);
+        std::ostringstream out;
+        WriteObjMesh(mesh, out);
+        EXPECT_EQ(out.str(), c.written);
+    }
 }
 
 } // namespace

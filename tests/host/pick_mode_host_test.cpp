@@ -90,6 +90,9 @@ TEST_F(HostPickModes, NodesUnderAPointComeNearestFirstAndThroughTheFilter)
     HostNode* ground = core.AddNode(L"Ground", new HostMeshObject(MakeBoxMesh(400, 400, 1)));
     HostNode* box = core.AddNode(L"Box", new HostMeshObject(MakeBoxMesh(20, 20, 20)));
     core.AddNode(L"Point", new HostHelperObject());
+    // On the line of sight but behind the camera, which looks down from z = 500: never under the point.
+    HostNode* behind = core.AddNode(L"Behind", new HostMeshObject(MakeBoxMesh(20, 20, 20)));
+    behind->SetNodeTM(TransMatrix(Point3(0, 0, 600)));
     IPoint2 centre;
     viewport->MapWorldToScreen(Point3(0, 0, 0), centre);
     EXPECT_EQ(viewport->NodesUnder(core.GetRootNode(), 0, centre), (std::vector<INode*>{box, ground}));

@@ -80,4 +80,24 @@ TEST(MaxsdkGeomBox3, TransformByMatrixBoundsTheEightCorners) {
     EXPECT_TRUE((Box3() * tm).IsEmpty());
 }
 
+// Every axis of the matrix feeds every coordinate, so each bound comes from one corner alone: in the first row the
+// corners 0 and 7, in the second each of the corners 1 to 6.
+TEST(MaxsdkGeomBox3, TransformByAGeneralMatrixTakesEveryCorner) {
+    const struct {
+        Box3 box;
+        Point3 rows[4];
+        Point3 pmin, pmax;
+    } cases[] = {
+        {Box3(Point3(0, 0, 0), Point3(1, 2, 3)), {{1, 2, 3}, {2, 1, 1}, {3, 1, 2}, {10, 0, 0}}, {10, 0, 0}, {24, 7, 11}},
+        {Box3(Point3(-1, 0, 1), Point3(1, 2, 4)), {{1, -2, 3}, {2, 1, -1}, {-3, 1, 2}, {0, 5, -5}}, {-13, 4, -8},
+         {2, 13, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pmin));
+        const Box3 t = c.box * Matrix3(c.rows[0], c.rows[1], c.rows[2], c.rows[3]);
+        EXPECT_EQ(t.pmin, c.pmin);
+        EXPECT_EQ(t.pmax, c.pmax);
+    }
+}
+
 }  // namespace

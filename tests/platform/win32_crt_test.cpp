@@ -26,6 +26,13 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// The descriptors the process holds: a refused open must give back the one it took.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 // Maps drive C to a fresh host folder that holds an empty "temp" folder.
 class Win32DriveMapping : public ::testing::Test {
  protected:
@@ -133,11 +140,13 @@ TEST_F(Win32DriveMapping, FsopenOpensOnlyARegularFileAndFollowsNoLink) {
     c.plant(root_ / "temp" / c.name);
     for (const char* mode : {"w", "a", "r+", "r"}) {
       SCOPED_TRACE(std::string(c.name) + " in mode " + mode);
+      const int held = OpenDescriptors();
       errno = 0;
       FILE* file = _fsopen(("C:\\temp\\" + std::string(c.name)).c_str(), mode, _SH_DENYNO);
       EXPECT_EQ(file, nullptr);
       EXPECT_EQ(errno, EACCES);
       if (file != nullptr) fclose(file);
+      EXPECT_EQ(OpenDescriptors(), held);
     }
   }
   if (pipeReader >= 0) close(pipeReader);
@@ -153,11 +162,13 @@ TEST_F(Win32DriveMapping, FsopenWritesNoFileThatHasASecondName) {
   fs::create_hard_link(victim, root_ / "temp" / "hard.log");
   for (const char* mode : {"w", "wb", "a", "r+", "w+"}) {
     SCOPED_TRACE(mode);
+    const int held = OpenDescriptors();
     errno = 0;
     FILE* file = _fsopen("C:\\temp\\hard.log", mode, _SH_DENYNO);
     EXPECT_EQ(file, nullptr);
     EXPECT_EQ(errno, EACCES);
     if (file != nullptr) fclose(file);
+    EXPECT_EQ(OpenDescriptors(), held);
   }
   EXPECT_EQ(ReadFile(victim), "victim");
   FILE* reading = _fsopen("C:\\temp\\hard.log", "r", _SH_DENYNO);

@@ -233,6 +233,8 @@ const LineCase kLines[] = {
      2, 0.001f},
     {"spacing 0 steps by 0.001; 0.0005 past the last point: no end point", 0, Point3(0, 0, 0),
      Point3(0.0105f, 0, 0), 11, 0.001f, 0.0005f},
+    {"9999 and a half spacings: 9999 steps at the spacing, and the end point", 0.02f, Point3(-100, 0, 0),
+     Point3(99.99f, 0, 0), 10001, 0.01f},
     {"ten thousand spacings: 9999 equal steps", 0.02f, Point3(-100, 0, 0), Point3(100, 0, 0), 10000,
      200.0f / 9999},
     {"far more: still 9999 steps", 0.001f, Point3(-150, -150, 0), Point3(150, 150, 0), 10000, 424.264f / 9999},

@@ -2,6 +2,7 @@
 // instances, while each paint mode runs; the sizes that the drawing derives from its parameters.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "display_fixture.h"
 
@@ -300,6 +301,11 @@ TEST_F(DisplayTest, BrushRingsLiftAlongTheNormalAndSpanItsPlane)
             EXPECT_NEAR(first[axis], c.centre[axis] + c.u[axis] * c.radius, 1e-4);
             EXPECT_NEAR(lines[1].points[0][axis], c.centre[axis] + c.u[axis] * 0.2f * c.radius, 1e-4);
             EXPECT_NEAR(lines[2].points[1][axis], c.centre[axis] + c.u[axis] * 0.15f * c.radius, 1e-4);
+        }
+        // Each ring closes: every point lies on it, the last back at the first.
+        for (const auto& [ring, radius] : {std::pair{lines[0], c.radius}, std::pair{lines[1], 0.2f * c.radius}}) {
+            for (const Point3& p : ring.points) EXPECT_NEAR(Length(p - centre), radius, 1e-4) << "radius " << radius;
+            EXPECT_LT(Length(ring.points.back() - ring.points.front()), 1e-4) << "radius " << radius;
         }
     }
 }

@@ -7,10 +7,12 @@ namespace {
 
 using InstanceCommands = SessionCommandsTest;
 
+const char* const kTwoInstances = "create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
+                                  "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n";
+
 TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
 {
-    ASSERT_TRUE(Run("create-object Scatter\nadd-box Rock\nadd-source Scatter Rock\n"
-                    "add-instance Scatter 0 0,0,0\nadd-instance Scatter 0 3,0,0\n").ok);
+    ASSERT_TRUE(Run(kTwoInstances).ok);
     const struct {
         const char* line;
         const char* error;
@@ -33,6 +35,21 @@ TEST_F(InstanceCommands, RefusedArgumentsFailTheLineAndKeepEveryInstance)
         EXPECT_TRUE(kept.ok) << kept.error;
     }
     EXPECT_TRUE(Run("erase-instances Scatter 0,0,0 0\nexpect-instances Scatter 2").ok) << "a radius of 0 erases nothing";
+}
+
+// A count or bound that the instances meet exactly passes; one past it fails and says what came.
+TEST_F(InstanceCommands, CountsAndBoundsHoldAtTheirValue)
+{
+    ASSERT_TRUE(Run(kTwoInstances).ok);
+    ExpectOutcomes({
+        {"expect-instances Scatter 2", ""},
+        {"expect-instances Scatter 3", "s.vds:1: expected instance count = 3, got 2"},
+        {"expect-instances Scatter min=2", ""},
+        {"expect-instances Scatter min=3", "s.vds:1: expected at least 3 instances, got 2"},
+        {"expect-instances Scatter max=2", ""},
+        {"expect-instances Scatter max=1", "s.vds:1: expected at most 1 instances, got 2"},
+        {"expect-instances Scatter min=2 max=2", ""},
+    });
 }
 
 } // namespace

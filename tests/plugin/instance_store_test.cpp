@@ -253,6 +253,9 @@ TEST(InstanceRadiusOf, LargestExtentOrTen)
         float radius;
     } cases[] = {{Box3(Point3(0, 0, 0), Point3(2, 4, 3)), 2.4f},
                  {Box3(Point3(0, 0, 0), Point3(0.1f, 0.1f, 0.1f)), 10.0f},
+                 // 0.6 of this extent is 0.1 exactly, the smallest radius kept; a float less is not kept.
+                 {Box3(Point3(0, 0, 0), Point3(0.166666657f, 0, 0)), 0.1f},
+                 {Box3(Point3(0, 0, 0), Point3(std::nextafter(0.166666657f, 0.0f), 0, 0)), 10.0f},
                  {Box3(), 10.0f},
                  {Box3(Point3(0, 0, 0), Point3(1, 1, inf)), 10.0f},
                  {Box3(Point3(0, 0, 0), Point3(0, 0, 5)), 3.0f}};

@@ -2,7 +2,10 @@
 // operations forwarding through the interface's own table.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "store_fixture.h"
@@ -139,6 +142,108 @@ TEST_F(ParticleTest, AxesBeyondWhatTheirSquaresHoldKeepScaleAndOrientation)
         EXPECT_NEAR(orientation.x, 0.0f, 1e-5);
         EXPECT_NEAR(orientation.y, 0.0f, 1e-5);
         EXPECT_NEAR(orientation.z, c.turnAboutZ, 1e-4);
+    }
+}
+
+// The host's answers for a transform, from its own single-precision measure of each row: the mean of the lengths,
+// and the rotation left once each row longer than 1e-6 is multiplied by the reciprocal of its length.
+struct HostAnswers {
+    float lengths[3];
+    float scale;
+    Point3 orientation;
+};
+
+HostAnswers AnswersFor(Matrix3 tm, const float lengths[3])
+{
+    HostAnswers answers{{lengths[0], lengths[1], lengths[2]}, (lengths[0] + lengths[1] + lengths[2]) / 3.0f, {}};
+    for (int row = 0; row < 3; ++row) {
+        if (lengths[row] > 1e-6f) tm.SetRow(row, tm.GetRow(row) * (1.0f / lengths[row]));
+    }
+    const AngAxis rotation{Quat(tm)};
+    answers.orientation = rotation.axis * rotation.angle;
+    return answers;
+}
+
+// Bit for bit, except that any NaN matches any other: the payload is no part of the answer.
+::testing::AssertionResult SameFloat(float got, float wanted)
+{
+    if (std::isnan(wanted) ? std::isnan(got) : std::memcmp(&got, &wanted, sizeof got) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    std::ostringstream text;
+    text << std::hexfloat << got << " where the host has " << wanted;
+    return ::testing::AssertionFailure() << text.str();
+}
+
+class SinglePrecisionTest : public ParticleTest {
+protected:
+    void ExpectHostAnswers(const Matrix3& tm, const HostAnswers& wanted)
+    {
+        object->instances.clear();
+        InstanceRecord record = InstanceAt(Point3(0, 0, 0));
+        record.tm = tm;
+        object->AddInstance(record);
+        IParticleObjectExt& p = Particles();
+        EXPECT_TRUE(SameFloat(p.GetParticleScaleByIndex(0), wanted.scale)) << "scale";
+        const Point3 xyz = *p.GetParticleScaleXYZByIndex(0);
+        const Point3 orientation = *p.GetParticleOrientationByIndex(0);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_TRUE(SameFloat(xyz[axis], wanted.lengths[axis])) << "scale of axis " << axis;
+            EXPECT_TRUE(SameFloat(orientation[axis], wanted.orientation[axis])) << "orientation " << axis;
+        }
+    }
+};
+
+// Scaled and turned every way, as painting leaves instances: each row's length is the host's Length.
+TEST_F(SinglePrecisionTest, ScaleAndOrientationAreTheHostsSinglePrecisionAnswers)
+{
+    std::mt19937 random(20211);
+    std::uniform_real_distribution<float> scale(0.8f, 1.2f);
+    std::uniform_real_distribution<float> angle(-3.1415926f, 3.1415926f);
+    for (int i = 0; i < 2000; ++i) {
+        const Point3 s(scale(random), scale(random), scale(random));
+        const Point3 turn(angle(random), angle(random), angle(random));
+        SCOPED_TRACE(testing::Message() << std::hexfloat << "scale " << s.x << " " << s.y << " " << s.z << ", turns "
+                                        << turn.x << " " << turn.y << " " << turn.z);
+        const Matrix3 tm = ScaleMatrix(s) * RotateXMatrix(turn.x) * RotateYMatrix(turn.y) * RotateZMatrix(turn.z);
+        const float lengths[3] = {Length(tm.GetRow(0)), Length(tm.GetRow(1)), Length(tm.GetRow(2))};
+        ExpectHostAnswers(tm, AnswersFor(tm, lengths));
+        if (HasFailure()) return;
+    }
+}
+
+// One row at an edge, the others a quarter turn about Z. Where the host's float square of a row overflows, the
+// row's length is its true length, as near as a float holds it.
+TEST_F(SinglePrecisionTest, RowsAtTheEdgesOfTheFloatSquare)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float largestWithSquare = std::nextafter(0x1p64f, 0.0f);
+    const float shortest = 1e-6f;
+    const struct {
+        const char* name;
+        Point3 row;
+        float length;
+    } cases[] = {
+        {"the largest axis whose square a float holds", {0, largestWithSquare, 0}, largestWithSquare},
+        {"the next one up", {0, 0x1p64f, 0}, 0x1p64f},
+        {"two components whose squares each fit and whose sum does not", {0, largestWithSquare, largestWithSquare},
+         static_cast<float>(std::sqrt(2.0) * largestWithSquare)},
+        {"NaN", {0, nan, 0}, nan},
+        {"NaN beside finite components", {1, nan, 1}, nan},
+        {"infinity", {0, inf, 0}, inf},
+        {"negative infinity", {0, -inf, 0}, inf},
+        {"zero", {0, 0, 0}, 0},
+        {"exactly the shortest row that keeps its length", {0, shortest, 0}, shortest},
+        {"the next one up, which is normalised", {0, std::nextafter(shortest, 1.0f), 0},
+         std::nextafter(shortest, 1.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix3 tm = RotateZMatrix(kQuarterTurn);
+        tm.SetRow(0, c.row);
+        const float lengths[3] = {c.length, Length(tm.GetRow(1)), Length(tm.GetRow(2))};
+        ExpectHostAnswers(tm, AnswersFor(tm, lengths));
     }
 }
 

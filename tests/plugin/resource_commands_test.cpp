@@ -231,6 +231,11 @@ TEST_F(ResourceCommands, InputBeyondItsLimitsFailsWithTheReason)
         EXPECT_EQ(Run(row.line).error, "s.vds:1: " + row.error);
     }
     EXPECT_TRUE(session.Core().Viewports().Find("V")->ReceivedMessages().empty());
+    // The limits themselves are carried.
+    for (const char* line : {"mouse-move V 32767,-32768", "mouse-move V -32768,32767"}) {
+        const script::RunResult result = Run(line);
+        EXPECT_TRUE(result.ok) << line << ": " << result.error;
+    }
 }
 
 } // namespace

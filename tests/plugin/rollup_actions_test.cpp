@@ -164,12 +164,12 @@ TEST_F(RollupActions, TypedValuesReachTheBlockOnEnterAndWhenTheFocusLeaves)
     EXPECT_FLOAT_EQ(Get(pb_spacing), 9.0f);
 }
 
-// Typed text that is no finite number (a space, the box emptied with Backspace, inf, nan) leaves the value as it
-// was, and the box shows that value again.
+// Typed text that is no finite number (a space, digits a space parts, the box emptied with Backspace, inf, nan)
+// leaves the value as it was, and the box shows that value again.
 TEST_F(RollupActions, TypedTextThatIsNoFiniteNumberLeavesTheValue)
 {
     Type(IDC_BRUSH_RADIUS_EDIT, "250");
-    for (const char* typed : {" ", "\b", "INF", "NAN"}) {
+    for (const char* typed : {" ", "1 5", "\b", "INF", "NAN"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(typed)));
         Type(IDC_BRUSH_RADIUS_EDIT, typed);
         EXPECT_FLOAT_EQ(Get(pb_brushRadius), 250.0f);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/command_list.h"
 #include "host/script_test_folder.h"
@@ -20,6 +21,21 @@ protected:
     }
 
     script::RunResult Run(const std::string& text) { return runner.RunString(text, "s.vds"); }
+
+    // A line run on its own, and the error it fails with (empty: it passes).
+    struct LineOutcome {
+        const char* line;
+        std::string error;
+    };
+    void ExpectOutcomes(const std::vector<LineOutcome>& outcomes)
+    {
+        for (const LineOutcome& outcome : outcomes) {
+            SCOPED_TRACE(outcome.line);
+            const script::RunResult result = Run(outcome.line);
+            EXPECT_EQ(result.ok, outcome.error.empty());
+            EXPECT_EQ(result.error, outcome.error);
+        }
+    }
 
     ScriptTestFolder folder;
     host::Session session;

@@ -143,6 +143,35 @@ TEST(SpatialGrid, AgreesWithBruteForceForQueriesNearPositions)
     EXPECT_LT(found, queries * 3 / 4) << "too few queries without one";
 }
 
+// A coordinate's cell is its product with the inverse cell size, rounded down, and the product itself rounds: here
+// a neighbour one radius (one cell) away lies two cells away, one ring past the radius, along each axis either way.
+TEST(SpatialGrid, NeighboursThatRoundingPutsARingPastTheRadiusAreFound)
+{
+    const float cell = 1.6589582f;
+    const float low = -1.40129846e-45f;   // cell -1
+    const float high = 1.65895808f;       // cell 1: its product rounds up to 1
+    const struct {
+        const char* what;
+        Point3 query, neighbour;
+    } cases[] = {
+        {"+x", {low, 0, 0}, {high, 0, 0}}, {"-x", {high, 0, 0}, {low, 0, 0}},
+        {"+y", {0, low, 0}, {0, high, 0}}, {"-y", {0, high, 0}, {0, low, 0}},
+        {"+z", {0, 0, low}, {0, 0, high}}, {"-z", {0, 0, high}, {0, 0, low}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Far positions enough that the window of cells is searched rather than every position.
+        std::vector<Point3> positions{c.neighbour};
+        for (int k = 0; k < 125; ++k) positions.emplace_back(1000.0f + static_cast<float>(k) * 10.0f, 0.0f, 0.0f);
+        SpatialGrid grid;
+        grid.Rebuild(InstancesAt(positions), cell);
+        ASSERT_EQ(grid.CellIndex(low), -1);
+        ASSERT_EQ(grid.CellIndex(high), 1);
+        ASSERT_TRUE(BruteForceWithin(positions, c.query, cell));
+        EXPECT_TRUE(grid.AnyWithin(c.query, cell));
+    }
+}
+
 TEST(SpatialGrid, HugeRadiiAreAnsweredExactly)
 {
     SpatialGrid grid;
