@@ -37,8 +37,7 @@ int Dispatch(const cli::CliRequest& request)
         return cli::RunInfo(request.session.modulePath);
     case cli::Mode::Run:
     case cli::Mode::Demo:
-        cli::PrepareSessionFolders(request.session);
-        return cli::RunSession(request.session);
+        return cli::RunSession(request.session, cli::PrepareSessionFolders(request.session));
     }
     return EXIT_FAILURE;
 }

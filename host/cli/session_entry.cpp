@@ -50,10 +50,10 @@ int RunInfo(const std::string& modulePath)
     }
 }
 
-int RunSession(const SessionOptions& options)
+int RunSession(const SessionOptions& options, host::SessionFolders folders)
 {
     try {
-        host::Session session({options.outDir, options.driveCDir, options.modulePath});
+        host::Session session({options.outDir, options.driveCDir, options.modulePath}, std::move(folders));
         script::CommandRegistry registry;
         script::ScriptRunner runner(registry);
         RegisterAllCommands(registry, runner, &session);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "session/session.h"
+
 namespace verdigo::cli {
 
 // Exit status for bad command lines; success and failure use EXIT_SUCCESS and EXIT_FAILURE.
@@ -20,7 +22,8 @@ struct SessionOptions {
 // Prints what the module reports through its exports; returns the process exit status.
 int RunInfo(const std::string& modulePath);
 
-// Loads the module, sets up the session and runs the script; returns the process exit status.
-int RunSession(const SessionOptions& options);
+// Loads the module, sets up the session in the folders PrepareSessionFolders made and runs the script; returns the
+// process exit status.
+int RunSession(const SessionOptions& options, host::SessionFolders folders);
 
 } // namespace verdigo::cli
