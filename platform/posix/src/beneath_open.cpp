@@ -67,7 +67,10 @@ int OpenBeneathByWalk(int top, const std::string& relative, int flags, mode_t mo
         folder = Checked(next, true);
         if (folder < 0) return -1;
     }
-    int opened = openat(folder, parts.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    // With O_PATH and O_NOFOLLOW a link opens as itself, unless O_DIRECTORY refuses it first as no folder: the
+    // check after the open tells the two apart.
+    const int lastFlags = (flags & O_PATH) != 0 ? flags & ~O_DIRECTORY : flags;
+    int opened = openat(folder, parts.back().c_str(), lastFlags | O_NOFOLLOW | O_CLOEXEC, mode);
     const int error = errno;
     if (folder != top) close(folder);
     if (opened < 0) return FailWith(error);
@@ -81,7 +84,8 @@ int OpenBeneath(int top, const std::string& relative, int flags, mode_t mode)
     if (!Parts(relative, &parts)) return FailWith(EXDEV);
     open_how how {};
     how.flags = static_cast<__u64>(flags | O_CLOEXEC);
-    how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+    // O_TMPFILE holds the bit of O_DIRECTORY: only the whole of it asks for a mode.
+    how.mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const char* path = relative.empty() ? "." : relative.c_str();
     const long opened = syscall(SYS_openat2, top, path, &how, sizeof(how));
