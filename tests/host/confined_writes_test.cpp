@@ -28,13 +28,14 @@ std::string Repeated(const std::string& lines, int times)
     return text;
 }
 
-// What a folder holds: each name and, for a file, its bytes (or their count, when there are many).
+// What a folder holds, all the way down: each name and, for a file, its bytes (or their count, when there are many).
 std::map<std::string, std::string> Contents(const ScriptTestFolder& folder, const std::string& relative)
 {
     const std::size_t mostShown = 64;
     std::map<std::string, std::string> contents;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path(relative))) {
-        const std::string name = entry.path().filename().string();
+    const fs::path top = folder.Path(relative);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
+        const std::string name = entry.path().lexically_relative(top).string();
         const std::string bytes = entry.is_regular_file() ? folder.Read(relative + "/" + name) : "(not a file)";
         contents[name] = bytes.size() <= mostShown ? bytes : std::to_string(bytes.size()) + " bytes";
     }
@@ -124,6 +125,8 @@ const std::string kStarted = "add-box B\nsave started.vsc\n";
 const Race kRaces[] = {
     {"TheDriveTempFolderWhileThePluginRetriesItsLog", "out/drive_c/temp", "out/drive_c/temp/" + std::string(kLog),
      kLog, kStarted + "create-object S\n" + Repeated("select S\nselect\n", 200), 3, false},
+    {"TheDriveFolderWhileThePluginRetriesItsLog", "out/drive_c", "out/drive_c/temp/" + std::string(kLog),
+     "temp/" + std::string(kLog), kStarted + "create-object S\n" + Repeated("select S\nselect\n", 200), 3, false},
     {"TheDriveTempFolderWhileShortRunsStart", "out/drive_c/temp", "", kLog, "add-box B\n", 30, true},
     {"AFolderAFileIsSavedIn", "out/sub", "", "x.vsc", "add-box B\n" + Repeated("save sub/x.vsc\n", 100), 5, true},
     {"TheOutputFolderItself", "out", "", "x.vsc", kStarted + Repeated("save x.vsc\n", 100), 5, false},
