@@ -1,6 +1,7 @@
 #include "cli/session_folders.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 

@@ -5,6 +5,7 @@
 // messages.
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace verdigo::host {
 

@@ -127,6 +127,7 @@ const Race kRaces[] = {
      kLog, kStarted + "create-object S\n" + Repeated("select S\nselect\n", 200), 3, false},
     {"TheDriveFolderWhileThePluginRetriesItsLog", "out/drive_c", "out/drive_c/temp/" + std::string(kLog),
      "temp/" + std::string(kLog), kStarted + "create-object S\n" + Repeated("select S\nselect\n", 200), 3, false},
+    {"TheDriveFolderWhileShortRunsStart", "out/drive_c", "", "temp/" + std::string(kLog), "add-box B\n", 30, true},
     {"TheDriveTempFolderWhileShortRunsStart", "out/drive_c/temp", "", kLog, "add-box B\n", 30, true},
     {"AFolderAFileIsSavedIn", "out/sub", "", "x.vsc", "add-box B\n" + Repeated("save sub/x.vsc\n", 100), 5, true},
     {"TheOutputFolderItself", "out", "", "x.vsc", kStarted + Repeated("save x.vsc\n", 100), 5, false},

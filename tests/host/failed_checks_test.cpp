@@ -8,6 +8,7 @@
 #include <linux/openat2.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +125,27 @@ TEST(FailedChecks, StopTheWriteOrTheRunWithTheSystemsReason)
         EXPECT_EQ(std::filesystem::is_directory(temp), row.thrown.empty());
         EXPECT_EQ(folder.Read("old/x.vsc"), "older");
     }
+}
+
+// A file made to replace a private one is private from the moment it is made, not only once its permissions are
+// set: were setting them to do nothing, it would still be its owner's alone.
+TEST(FailedChecks, AFileReplacingAPrivateOneIsNeverOpenToOthers)
+{
+    const ScriptTestFolder folder;
+    folder.Write("out/x.vsc", "older");
+    ASSERT_EQ(chmod(folder.Path("out/x.vsc").c_str(), 0640), 0);
+    const Refusal fchmodDoesNothing{SYS_fchmod, 1, 0640, 0};
+    EXPECT_EQ(Refused(fchmodDoesNothing,
+                      [&] {
+                          const host::HeldFolder out = host::HeldFolder::OpenAt(folder.Path("out"));
+                          host::WriteWholeFile(host::FileTarget{out, "x.vsc", folder.Path("out/x.vsc")},
+                                               [](std::ostream& stream) { stream << "new"; });
+                      }),
+              "");
+    struct stat written {};
+    ASSERT_EQ(stat(folder.Path("out/x.vsc").c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.Read("out/x.vsc"), "new");
 }
 
 } // namespace
