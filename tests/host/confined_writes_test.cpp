@@ -136,31 +136,39 @@ const Race kRaces[] = {
 INSTANTIATE_TEST_SUITE_P(Races, ConfinedWrites, ::testing::ValuesIn(kRaces),
                          [](const ::testing::TestParamInfo<Race>& info) { return std::string(info.param.name); });
 
-// The folder of a file being saved is moved away, out of the output folder, while the file is written: the save
-// fails, nothing of it lands in the moved folder (the partial file is removed where it went), and the older file
-// keeps its bytes.
+// The folder of a file being saved is moved away, out of the output folder, while the file is written, and maybe
+// another folder made in its place: the save fails, nothing of it lands in either folder (the partial file is
+// removed where it went), and the older file keeps its bytes.
 TEST(ConfinedWrite, AFolderMovedAwayMidSaveFailsTheSaveAndKeepsNothingOfIt)
 {
-    ScriptTestFolder folder;
-    const std::string script =
-        folder.Write("s.vds", "add-terrain T width=2000 length=2000 segments=400 noise-height=40 seed=3\n" +
-                                  Repeated("save sub/scene.vsc\n", 20));
-    folder.Write("out/sub/scene.vsc", "older");
-    HostChild host({"run", script, "--out", folder.Path("out")});
-    bool moved = false;
-    while (!moved && host.Running()) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path("out/sub"))) {
-            if (entry.path().filename().string()[0] == '.') moved = true;
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another folder in its place" : "nothing in its place");
+        ScriptTestFolder folder;
+        const std::string script =
+            folder.Write("s.vds", "add-terrain T width=2000 length=2000 segments=400 noise-height=40 seed=3\n" +
+                                      Repeated("save sub/scene.vsc\n", 20));
+        folder.Write("out/sub/scene.vsc", "older");
+        HostChild host({"run", script, "--out", folder.Path("out")});
+        bool moved = false;
+        while (!moved && host.Running()) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path("out/sub"))) {
+                if (entry.path().filename().string()[0] == '.') moved = true;
+            }
+            if (moved) {
+                fs::rename(folder.Path("out/sub"), folder.Path("moved"));
+                if (replaced) fs::create_directory(folder.Path("out/sub"));
+            }
         }
-        if (moved) fs::rename(folder.Path("out/sub"), folder.Path("moved"));
+        ASSERT_TRUE(moved) << "the host ended before a partial file was seen";
+        const HostRun run = host.Wait();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(":2: save: cannot write " + folder.Path("out/sub/scene.vsc") +
+                               ": No such file or directory\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(Contents(folder, "moved"), (std::map<std::string, std::string>{{"scene.vsc", "older"}}));
+        EXPECT_TRUE(!replaced || fs::is_empty(folder.Path("out/sub")));
     }
-    ASSERT_TRUE(moved) << "the host ended before a partial file was seen";
-    const HostRun run = host.Wait();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(":2: save: cannot write " + folder.Path("out/sub/scene.vsc") + ": No such file or directory\n"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(Contents(folder, "moved"), (std::map<std::string, std::string>{{"scene.vsc", "older"}}));
 }
 
 } // namespace
