@@ -5,45 +5,34 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "host/script_test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BeneathOpen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/beneath_open_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    // top/a/b/file, a link to a folder inside, a link to the file, links out, and a file where a folder is named.
-    fs::create_directories(root_ / "top/a/b");
-    fs::create_directories(root_ / "outside");
-    std::ofstream(root_ / "top/a/b/file") << "inside";
-    std::ofstream(root_ / "outside/file") << "outside";
-    fs::create_directory_symlink("a", root_ / "top/inner");
-    fs::create_symlink("b/file", root_ / "top/a/to-file");
-    fs::create_directory_symlink("../outside", root_ / "top/out");
-    fs::create_symlink("../outside/new", root_ / "top/dangling");
-    top_ = open((root_ / "top").c_str(), O_PATH | O_DIRECTORY);
-    ASSERT_GE(top_, 0);
-  }
-  void TearDown() override {
-    close(top_);
-    fs::remove_all(root_);
-  }
-  fs::path root_;
-  int top_ = -1;
-};
+// top/a/b/file, a link to a folder inside, a link to the file, links out, and a file where a folder is named.
+void PlantTree(const ScriptTestFolder& folder) {
+  fs::create_directories(folder.Path("top/a/b"));
+  folder.Write("top/a/b/file", "inside");
+  folder.Write("outside/file", "outside");
+  fs::create_directory_symlink("a", folder.Path("top/inner"));
+  fs::create_symlink("b/file", folder.Path("top/a/to-file"));
+  fs::create_directory_symlink("../outside", folder.Path("top/out"));
+  fs::create_symlink("../outside/new", folder.Path("top/dangling"));
+}
 
-TEST_F(BeneathOpen, ReachesWhatLiesBelowAndNothingThroughALinkOrAbove) {
+TEST(BeneathOpen, ReachesWhatLiesBelowAndNothingThroughALinkOrAbove) {
+  const ScriptTestFolder folder;
+  PlantTree(folder);
+  const int top = open(folder.Path("top").c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(top, 0);
   using Open = int (*)(int, const std::string&, int, mode_t);
   const struct {
     const char* name;
@@ -77,17 +66,18 @@ TEST_F(BeneathOpen, ReachesWhatLiesBelowAndNothingThroughALinkOrAbove) {
     for (const auto& row : cases) {
       SCOPED_TRACE(std::string(way.name) + ": " + row.relative);
       errno = 0;
-      const int opened = way.open(top_, row.relative, row.flags, 0600);
+      const int opened = way.open(top, row.relative, row.flags, 0600);
       EXPECT_EQ(opened >= 0 ? 0 : errno, row.error);
       if (opened >= 0) {
         EXPECT_NE(fcntl(opened, F_GETFD) & FD_CLOEXEC, 0);
         close(opened);
       }
-      fs::remove(root_ / "top/a/b/new");
+      fs::remove(folder.Path("top/a/b/new"));
     }
   }
-  EXPECT_FALSE(fs::exists(root_ / "outside/new"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "outside"), fs::directory_iterator()), 1);
+  close(top);
+  EXPECT_FALSE(fs::exists(folder.Path("outside/new")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path("outside")), fs::directory_iterator()), 1);
 }
 
 }  // namespace
