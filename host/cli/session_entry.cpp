@@ -72,8 +72,7 @@ int RunSession(const SessionOptions& options)
 {
     try {
         if (!ScriptCanRun(options.scriptPath)) return EXIT_FAILURE;
-        PrepareSessionFolders(options);
-        host::Session session({options.outDir, options.driveCDir, options.modulePath});
+        host::Session session({options.outDir, options.driveCDir, options.modulePath}, PrepareSessionFolders(options));
         script::CommandRegistry registry;
         script::ScriptRunner runner(registry);
         RegisterAllCommands(registry, runner, &session);

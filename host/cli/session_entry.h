@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "session/session.h"
+
 namespace verdigo::cli {
 
 // Exit status for bad command lines; success and failure use EXIT_SUCCESS and EXIT_FAILURE.

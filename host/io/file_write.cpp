@@ -12,9 +12,10 @@ FileWriteError CannotWrite(const std::string& target, int errorNumber)
     return FileWriteError("cannot write " + target + ": " + std::strerror(errorNumber));
 }
 
-void WriteWholeFile(const std::string& target, const std::function<void(std::ostream& out)>& write)
+namespace {
+
+void WriteThrough(PartialFile& partial, const std::string& target, const std::function<void(std::ostream& out)>& write)
 {
-    PartialFile partial(target);
     DescriptorOutput buffer(partial.Descriptor());
     std::ostream out(&buffer);
     try {
@@ -27,6 +28,20 @@ void WriteWholeFile(const std::string& target, const std::function<void(std::ost
     out.flush();
     if (buffer.Error() != 0) throw CannotWrite(target, buffer.Error());
     partial.Commit();
+}
+
+} // namespace
+
+void WriteWholeFile(const FileTarget& target, const std::function<void(std::ostream& out)>& write)
+{
+    PartialFile partial(target);
+    WriteThrough(partial, target.shown, write);
+}
+
+void WriteWholeFile(const std::string& target, const std::function<void(std::ostream& out)>& write)
+{
+    PartialFile partial(target);
+    WriteThrough(partial, target, write);
 }
 
 } // namespace verdigo::host

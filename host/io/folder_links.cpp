@@ -8,10 +8,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A part that does not exist yet is no link; a check that cannot run stops the write that asked for it.
 bool IsLink(const fs::path& path)
 {
-    std::error_code ignored;
-    return fs::is_symlink(fs::symlink_status(path, ignored));
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error && status.type() != fs::file_type::not_found) throw std::system_error(error);
+    return fs::is_symlink(status);
 }
 
 // Where a path leads without following links: absolute, with `.` and `..` taken out.
@@ -37,6 +40,12 @@ fs::path FirstLinkBelow(const fs::path& top, const fs::path& below)
         if (IsLink(folder)) return folder;
     }
     return {};
+}
+
+fs::path PlaceBelow(const fs::path& top, const fs::path& path)
+{
+    const fs::path relative = Place(path).lexically_relative(Place(top));
+    return relative.empty() || *relative.begin() == ".." ? fs::path() : relative;
 }
 
 fs::path FirstLinkInside(const fs::path& top, const fs::path& path)

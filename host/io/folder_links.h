@@ -6,7 +6,8 @@
 namespace verdigo::host {
 
 // The first of top/a, top/a/b, ... (for `below` = a/b/...) that is a symbolic link, or an empty path when none is.
-// Parts that do not exist yet are no links.
+// Parts that do not exist yet are no links; a part that cannot be looked at throws std::system_error with the
+// system's reason (both functions).
 std::filesystem::path FirstLinkBelow(const std::filesystem::path& top, const std::filesystem::path& below);
 
 // The first folder on the way of `path`, as written (a, a/b, ...), that lies below `top` and is a symbolic link, or an
@@ -14,5 +15,9 @@ std::filesystem::path FirstLinkBelow(const std::filesystem::path& top, const std
 // each step is placed by its absolute form; a step through `..` is placed rightly as long as no step below `top`
 // before it was a link, which is what this refuses.
 std::filesystem::path FirstLinkInside(const std::filesystem::path& top, const std::filesystem::path& path);
+
+// Where `path` lies below `top` as both are written, placed as FirstLinkInside places them: "a/b" for top/a/b, "."
+// for top itself, an empty path when it lies elsewhere.
+std::filesystem::path PlaceBelow(const std::filesystem::path& top, const std::filesystem::path& path);
 
 } // namespace verdigo::host

@@ -13,9 +13,11 @@ namespace {
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kInterruptCount = sizeof(kInterrupts) / sizeof(kInterrupts[0]);
 
-// What the handler reads. It may only do async-signal-safe work, so the paths are atomic slots (null when free) and
-// the actions it restores are set before it is installed and are not touched while it is.
-std::atomic<const char*> removedPaths[kMostFilesRemovedOnInterrupt];
+// What the handler reads. It may only do async-signal-safe work, so the names are atomic slots (null when free),
+// each set after its folder and cleared before it, and the actions it restores are set before it is installed and
+// are not touched while it is.
+std::atomic<const char*> removedNames[kMostFilesRemovedOnInterrupt];
+std::atomic<int> removedFolders[kMostFilesRemovedOnInterrupt];
 struct sigaction previousActions[kInterruptCount];
 bool installed[kInterruptCount];
 // Claiming and freeing slots, and installing the handler for the first file and putting back what was there after
@@ -36,8 +38,8 @@ sigset_t InterruptSet()
 extern "C" void RemoveThenResignal(int signal)
 {
     const int savedErrno = errno;
-    for (const std::atomic<const char*>& slot : removedPaths) {
-        if (const char* path = slot.load()) unlink(path);
+    for (int slot = 0; slot < kMostFilesRemovedOnInterrupt; ++slot) {
+        if (const char* name = removedNames[slot].load()) unlinkat(removedFolders[slot].load(), name, 0);
     }
     for (int k = 0; k < kInterruptCount; ++k) {
         if (kInterrupts[k] == signal) sigaction(signal, &previousActions[k], nullptr);
@@ -59,15 +61,16 @@ HeldInterrupts::~HeldInterrupts()
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-RemovedOnInterrupt::RemovedOnInterrupt(const char* path)
+RemovedOnInterrupt::RemovedOnInterrupt(int folder, const char* name)
 {
     const std::lock_guard<std::mutex> lock(slotsMutex);
     slot_ = 0;
-    while (slot_ < kMostFilesRemovedOnInterrupt && removedPaths[slot_].load()) ++slot_;
+    while (slot_ < kMostFilesRemovedOnInterrupt && removedNames[slot_].load()) ++slot_;
     if (slot_ == kMostFilesRemovedOnInterrupt) {
         throw std::length_error("more files are being written at once than an interrupt can remove");
     }
-    removedPaths[slot_].store(path);
+    removedFolders[slot_].store(folder);
+    removedNames[slot_].store(name);
     if (filesRemovedOnInterrupt++ > 0) return;
     struct sigaction action {};
     action.sa_handler = RemoveThenResignal;
@@ -83,7 +86,7 @@ RemovedOnInterrupt::RemovedOnInterrupt(const char* path)
 RemovedOnInterrupt::~RemovedOnInterrupt()
 {
     const std::lock_guard<std::mutex> lock(slotsMutex);
-    removedPaths[slot_].store(nullptr);
+    removedNames[slot_].store(nullptr);
     if (--filesRemovedOnInterrupt > 0) return;
     for (int k = 0; k < kInterruptCount; ++k) {
         if (installed[k]) sigaction(kInterrupts[k], &previousActions[k], nullptr);

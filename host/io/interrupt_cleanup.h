@@ -23,12 +23,12 @@ private:
 // The host writes one file at a time; a few more leave room for callers that hold two.
 constexpr int kMostFilesRemovedOnInterrupt = 8;
 
-// While it exists, the signals remove the file at `path` (which must outlive it) before they take their
-// course. Several may exist at once, in any order, up to kMostFilesRemovedOnInterrupt; one more throws
-// std::length_error.
+// While it exists, the signals remove the file `name` (which must outlive it) in the open folder `folder` (AT_FDCWD:
+// the working folder) before they take their course: the folder may have been renamed meanwhile. Several may exist at
+// once, in any order, up to kMostFilesRemovedOnInterrupt; one more throws std::length_error.
 class RemovedOnInterrupt {
 public:
-    explicit RemovedOnInterrupt(const char* path);
+    RemovedOnInterrupt(int folder, const char* name);
     ~RemovedOnInterrupt();
     RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
     RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;

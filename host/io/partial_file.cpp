@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -18,10 +19,33 @@ namespace {
 const char kPartialSuffix[] = ".partial";
 // The dot in front, the dot before RANDOM, RANDOM and the suffix.
 const std::size_t kPartialNameExtraBytes = 1 + 1 + kPartialNameRandomChars + sizeof(kPartialSuffix) - 1;
+const mode_t kNewFileMode = 0666;
+// What a file made to replace an older one has until it takes that file's permissions: none for anyone else.
+const mode_t kReplacingFileMode = 0600;
 
 std::string PartialName(const std::string& targetName, const std::string& random)
 {
     return "." + targetName.substr(0, NAME_MAX - kPartialNameExtraBytes) + "." + random + kPartialSuffix;
+}
+
+// The older file at the target, if it is a regular file (a link there is replaced, and gives nothing). A check
+// that cannot run fails the write: the older file may be private.
+bool OlderFile(int folder, const std::string& name, struct stat* older)
+{
+    if (fstatat(folder, name.c_str(), older, AT_SYMLINK_NOFOLLOW) == 0) return S_ISREG(older->st_mode);
+    if (errno == ENOENT) return false;
+    throw std::system_error(errno, std::generic_category());
+}
+
+// Gives the new file the older one's owner, group and permissions, in that order (a change of owner may clear the
+// set-user-id bit). Only a privileged process may give a file away: the owner stays its writer's when the system
+// does not allow it, while the permissions hold.
+void TakeOver(int descriptor, const struct stat& older)
+{
+    if (fchown(descriptor, older.st_uid, older.st_gid) != 0 && errno != EPERM) {
+        throw std::system_error(errno, std::generic_category());
+    }
+    if (fchmod(descriptor, older.st_mode & 07777) != 0) throw std::system_error(errno, std::generic_category());
 }
 
 } // namespace
@@ -42,36 +66,83 @@ std::string DrawRandomPartialName()
     return name;
 }
 
-PartialFile::PartialFile(const std::string& target, const PartialNameDraw& draw) : target_(target)
+PartialFile::PartialFile(const FileTarget& target, const PartialNameDraw& draw) : shown_(target.shown)
 {
-    const std::filesystem::path targetPath(target);
+    const std::filesystem::path inside(target.inside);
+    folderInside_ = inside.parent_path().string();
+    name_ = inside.filename().string();
+    try {
+        top_ = std::make_unique<HeldFolder>(target.top.Below(""));
+    } catch (const std::system_error& error) {
+        throw CannotWrite(shown_, error.code().value());
+    }
+    Create(draw);
+}
+
+PartialFile::PartialFile(const std::string& target, const PartialNameDraw& draw) : shown_(target)
+{
+    const std::filesystem::path path(target);
+    name_ = path.filename().string();
+    try {
+        top_ = std::make_unique<HeldFolder>(HeldFolder::OpenAt(path.has_parent_path() ? path.parent_path() : "."));
+    } catch (const std::system_error& error) {
+        throw CannotWrite(shown_, error.code().value());
+    }
+    Create(draw);
+}
+
+void PartialFile::Create(const PartialNameDraw& draw)
+{
+    struct stat older {};
+    bool replaces = false;
+    try {
+        folder_ = std::make_unique<HeldFolder>(top_->Below(folderInside_));
+        replaces = OlderFile(folder_->Descriptor(), name_, &older);
+    } catch (const std::system_error& error) {
+        throw CannotWrite(shown_, error.code().value());
+    }
     const HeldInterrupts held;
     for (int tried = 0; tried < kPartialNameTries; ++tried) {
-        path_ = (targetPath.parent_path() / PartialName(targetPath.filename().string(), draw())).string();
+        partialName_ = PartialName(name_, draw());
         // O_EXCL creates the name or fails: it never opens what is there, not even through a link.
-        descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor_ = openat(folder_->Descriptor(), partialName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             replaces ? kReplacingFileMode : kNewFileMode);
         if (descriptor_ >= 0) {
             try {
-                removedOnInterrupt_ = std::make_unique<RemovedOnInterrupt>(path_.c_str());
+                removedOnInterrupt_ = std::make_unique<RemovedOnInterrupt>(folder_->Descriptor(), partialName_.c_str());
+                if (replaces) TakeOver(descriptor_, older);
+            } catch (const std::system_error& error) {
+                Discard();
+                throw CannotWrite(shown_, error.code().value());
             } catch (...) {
                 // The destructor of an object never made does not run: the file is removed here.
-                close(descriptor_);
-                unlink(path_.c_str());
+                Discard();
                 throw;
             }
             return;
         }
-        if (errno != EEXIST) throw CannotWrite(target_, errno);
+        if (errno != EEXIST) throw CannotWrite(shown_, errno);
     }
-    throw CannotWrite(target_, EEXIST);
+    throw CannotWrite(shown_, EEXIST);
+}
+
+void PartialFile::Discard()
+{
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = -1;
+    unlinkat(folder_->Descriptor(), partialName_.c_str(), 0);
+    removedOnInterrupt_.reset();
 }
 
 PartialFile::~PartialFile()
 {
     const HeldInterrupts held;
-    if (descriptor_ >= 0) close(descriptor_);
-    if (!committed_) unlink(path_.c_str());
-    removedOnInterrupt_.reset();
+    if (!committed_ && folder_) Discard();
+}
+
+std::string PartialFile::Path() const
+{
+    return (std::filesystem::path(folder_->Path()) / partialName_).string();
 }
 
 void PartialFile::Commit()
@@ -80,8 +151,15 @@ void PartialFile::Commit()
     const int descriptor = descriptor_;
     descriptor_ = -1;
     // The system may report a failed write only at the close (on a network file system, for one).
-    if (close(descriptor) != 0) throw CannotWrite(target_, errno);
-    if (rename(path_.c_str(), target_.c_str()) != 0) throw CannotWrite(target_, errno);
+    if (close(descriptor) != 0) throw CannotWrite(shown_, errno);
+    try {
+        // A folder moved away while the file was written may lie anywhere now.
+        if (!top_->Below(folderInside_).IsSameFolder(*folder_)) throw CannotWrite(shown_, ENOENT);
+    } catch (const std::system_error& error) {
+        throw CannotWrite(shown_, error.code().value());
+    }
+    const int folder = folder_->Descriptor();
+    if (renameat(folder, partialName_.c_str(), folder, name_.c_str()) != 0) throw CannotWrite(shown_, errno);
     committed_ = true;
     removedOnInterrupt_.reset();
 }

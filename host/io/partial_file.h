@@ -5,10 +5,14 @@
 // that is taken, by a file, a folder or a link, is never opened, so a planted link leads nowhere) and drawn again
 // while taken. So two writers of one target never share a partial file, and a partial file that a killed run left
 // behind is neither reused nor removed.
+// The target's folder is reached from a held folder without following a link and held itself while the file is
+// written: the partial file is created, renamed and removed relative to it, never by its path.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "io/held_folder.h"
 
 namespace verdigo::host {
 
@@ -23,10 +27,21 @@ constexpr int kPartialNameTries = 100;
 using PartialNameDraw = std::function<std::string()>;
 std::string DrawRandomPartialName();
 
+// Where a file goes: `inside` ("a/b/name") below the held folder `top`, named `shown` in messages.
+struct FileTarget {
+    const HeldFolder& top;
+    std::string inside;
+    std::string shown;
+};
+
 class PartialFile {
 public:
-    // Creates the partial file of `target` in the target's folder, with the permissions a new file of the user
-    // gets. Throws FileWriteError "cannot write TARGET: REASON" (a missing folder, no permission, ...).
+    // Creates the partial file of `target` in the target's folder. A new target's file gets the permissions a new
+    // file of the user gets; one that replaces a regular file gets that file's permissions, and its owner and group
+    // where the system allows, before a byte is written. Throws FileWriteError "cannot write SHOWN: REASON" (a
+    // missing folder, a link on the way, no permission, ...).
+    explicit PartialFile(const FileTarget& target, const PartialNameDraw& draw = DrawRandomPartialName);
+    // The same for a target named by its path, whose folder is opened as the path names it.
     explicit PartialFile(const std::string& target, const PartialNameDraw& draw = DrawRandomPartialName);
     // Removes the file unless it took the target's name.
     ~PartialFile();
@@ -34,15 +49,25 @@ public:
     PartialFile& operator=(const PartialFile&) = delete;
 
     int Descriptor() const { return descriptor_; }
-    const std::string& Path() const { return path_; }
+    // The partial file's path as the target's folder was named.
+    std::string Path() const;
 
     // Closes the file and renames it over the target, which is replaced whole (a link at the target is replaced,
-    // not followed). Throws FileWriteError when either fails.
+    // not followed). The target's folder must still be where it was reached: one moved away meanwhile fails with
+    // "No such file or directory" and keeps its older file. Throws FileWriteError when any step fails.
     void Commit();
 
 private:
-    std::string target_;
-    std::string path_;
+    void Create(const PartialNameDraw& draw);
+    // Closes and removes the partial file.
+    void Discard();
+
+    std::string shown_;
+    std::string folderInside_;   // the target's folder below the top one
+    std::string name_;
+    std::unique_ptr<HeldFolder> top_;
+    std::unique_ptr<HeldFolder> folder_;
+    std::string partialName_;
     int descriptor_ = -1;
     bool committed_ = false;
     std::unique_ptr<RemovedOnInterrupt> removedOnInterrupt_;

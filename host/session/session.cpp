@@ -14,9 +14,9 @@ const DWORD kInputStepAtStart = 1000;
 const char* const kLogName = "the plug-in's log";
 } // namespace
 
-Session::Session(const SessionPaths& paths) : paths_(paths)
+Session::Session(const SessionPaths& paths, SessionFolders folders) : paths_(paths), folders_(std::move(folders))
 {
-    Win32SetDriveRoot('C', paths.driveCDir.c_str());
+    Win32HoldDriveRoot('C', paths.driveCDir.c_str(), folders_.driveC.Descriptor());
     Win32SetInputTimeStep(kInputStepAtStart);
     core_ = std::make_unique<HostCore>();
     core_->SetViewportRedraw(true);

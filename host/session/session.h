@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/host_core.h"
+#include "io/held_folder.h"
 #include "session/plugin_module.h"
 #include "session/session_summary.h"
 
@@ -16,15 +17,24 @@ struct SessionPaths {
     std::string modulePath;
 };
 
+// The folders of outDir and driveCDir, held from the moment they were made: the session's files are written from
+// them, whatever their paths lead to later.
+struct SessionFolders {
+    HeldFolder out;
+    HeldFolder driveC;
+};
+
 class Session {
 public:
-    // Maps drive C, then loads the module (its DllMain writes the log's first lines there).
-    explicit Session(const SessionPaths& paths);
+    // Maps drive C to its held folder, then loads the module (its DllMain writes the log's first lines there).
+    Session(const SessionPaths& paths, SessionFolders folders);
     ~Session();
 
     HostCore& Core() { return *core_; }
     PluginModule& Module() { return *module_; }
     const SessionPaths& Paths() const { return paths_; }
+    // The output folder as it was when the session began: every file the session writes is made below it.
+    const HeldFolder& OutFolder() const { return folders_.out; }
     // The scatter object class of the module; throws when the module does not offer it.
     ClassDesc& ScatterClass();
     std::string LogPath() const;
@@ -40,6 +50,7 @@ public:
 
 private:
     SessionPaths paths_;
+    SessionFolders folders_;
     std::unique_ptr<HostCore> core_;
     std::unique_ptr<PluginModule> module_;
     SessionSummary summary_;

@@ -1,10 +1,13 @@
 // Every command that writes a file, played by the real host in a child process. A write cut short (by a file-size
 // limit, a missing folder) fails the line with the system's reason and leaves the older file byte for byte and no
-// partial file; links planted in the output folder lead nowhere; two hosts writing one file each leave it whole; an
-// interrupt during a save leaves no partial file and ends the host with the signal's status.
+// partial file; a file written over an older one keeps its permissions; links planted in the output folder lead
+// nowhere; two hosts writing one file each leave it whole; an interrupt during a save leaves no partial file and ends
+// the host with the signal's status.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,6 +195,49 @@ TEST_F(OutputWrites, AMissingFolderFailsWithTheReason)
                                ": No such file or directory\n"),
                   std::string::npos)
             << run.err;
+    }
+}
+
+// A file written over an older one keeps the older file's permissions (a private file stays private, a script stays
+// runnable, a read-only file stays read-only), and its owner and group where the run may give them (as root),
+// whichever command writes it; a new file gets the permissions of any new file.
+TEST_F(OutputWrites, AFileWrittenOverAnOlderOneKeepsItsPermissions)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const mode_t newFile = 0666 & ~mask;
+    const bool givesFilesAway = geteuid() == 0;
+    const uid_t otherUser = 4242;
+    const gid_t otherGroup = 4243;
+    for (const WritingCommand& row : kWritingCommands) {
+        if (row.large) continue;
+        for (const mode_t older : {0600, 0640, 0644, 0755, 0444, 0}) {
+            std::ostringstream over;
+            over << row.name << " over ";
+            if (older == 0) {
+                over << "no file";
+            } else {
+                over << "a file of mode " << std::oct << older;
+            }
+            SCOPED_TRACE(over.str());
+            fs::remove_all(folder.Path("out"));
+            if (older != 0) {
+                folder.Write("out/" + row.file, "older");
+                ASSERT_EQ(chmod(folder.Path("out/" + row.file).c_str(), older), 0);
+                if (givesFilesAway) {
+                    ASSERT_EQ(chown(folder.Path("out/" + row.file).c_str(), otherUser, otherGroup), 0);
+                }
+            }
+            const HostRun run = Run(row.setup + row.writes + " " + row.file + "\n", "out");
+            EXPECT_EQ(run.status, 0) << run.err;
+            struct stat written {};
+            ASSERT_EQ(stat(folder.Path("out/" + row.file).c_str(), &written), 0);
+            EXPECT_EQ(written.st_mode & 07777, older == 0 ? newFile : older);
+            const bool givenAway = givesFilesAway && older != 0;
+            EXPECT_EQ(written.st_uid, givenAway ? otherUser : geteuid());
+            EXPECT_EQ(written.st_gid, givenAway ? otherGroup : getegid());
+            EXPECT_NE(folder.Read("out/" + row.file), "older");
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,8 +170,9 @@ TEST(RemovedOnInterrupt, FilesWrittenAtOnceAreEachRemovedAndTheSignalTakesItsCou
         ASSERT_GE(child, 0);
         if (child == 0) {
             alarm(10);
-            std::unique_ptr<RemovedOnInterrupt> watched[2] = {std::make_unique<RemovedOnInterrupt>(paths[0].c_str()),
-                                                              std::make_unique<RemovedOnInterrupt>(paths[1].c_str())};
+            std::unique_ptr<RemovedOnInterrupt> watched[2] = {
+                std::make_unique<RemovedOnInterrupt>(AT_FDCWD, paths[0].c_str()),
+                std::make_unique<RemovedOnInterrupt>(AT_FDCWD, paths[1].c_str())};
             for (const int gone : row.goneBeforeTheSignal) watched[gone].reset();
             raise(SIGTERM);
             _exit(0);
@@ -195,7 +197,9 @@ TEST(PartialFile, MoreFilesAtOnceThanAnInterruptCanRemoveFailTheWrite)
         const ScriptTestFolder folder;
         const std::string other = folder.Path("other");
         std::vector<std::unique_ptr<RemovedOnInterrupt>> others;
-        for (int k = 0; k < othersWatched; ++k) others.push_back(std::make_unique<RemovedOnInterrupt>(other.c_str()));
+        for (int k = 0; k < othersWatched; ++k) {
+            others.push_back(std::make_unique<RemovedOnInterrupt>(AT_FDCWD, other.c_str()));
+        }
         const bool fits = othersWatched < kMostFilesRemovedOnInterrupt;
         try {
             PartialFile partial(folder.Path("m.obj"), [] { return "freefreefree"; });

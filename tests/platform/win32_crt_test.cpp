@@ -176,6 +176,34 @@ TEST_F(Win32DriveMapping, FsopenWritesNoFileThatHasASecondName) {
   fclose(reading);
 }
 
+// A folder on the drive that is a link is not followed, wherever it leads; a drive whose folder the host holds is
+// reached through the held folder, even once the folder's path leads elsewhere.
+TEST_F(Win32DriveMapping, FsopenFollowsNoLinkOnTheWayAndReachesAHeldDriveWhereverItsPathLeads) {
+  const fs::path outside = root_.string() + "-outside";
+  fs::create_directories(outside / "temp");
+  fs::create_directory_symlink(outside / "temp", root_ / "linked");
+  errno = 0;
+  EXPECT_EQ(_fsopen("C:\\linked\\x.log", "w", _SH_DENYNO), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+
+  const int held = open(root_.c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  Win32HoldDriveRoot('C', root_.c_str(), held);
+  close(held);  // the mapping holds its own
+  const fs::path moved = root_.string() + "-moved";
+  fs::rename(root_, moved);
+  fs::create_directory_symlink(outside, root_);
+  FILE* file = _fsopen("C:\\temp\\held.log", "w", _SH_DENYNO);
+  ASSERT_NE(file, nullptr);
+  fclose(file);
+  EXPECT_TRUE(fs::exists(moved / "temp/held.log"));
+  EXPECT_FALSE(fs::exists(outside / "temp/held.log"));
+  EXPECT_FALSE(fs::exists(outside / "temp/x.log"));
+  fs::remove(root_);
+  fs::rename(moved, root_);
+  fs::remove_all(outside);
+}
+
 TEST_F(Win32DriveMapping, FsopenRejectsInvalidArgumentsAndRemovedMappings) {
   const struct {
     const char* name;

@@ -156,7 +156,8 @@ TEST_F(ResourceCommands, EachSessionStartsAtTheSlowInputPace)
     ASSERT_TRUE(first.ok) << first.error;
     ScriptTestFolder otherFolder;
     host::Session next(host::SessionPaths{otherFolder.Path("out"), otherFolder.Path("out/drive_c"),
-                                          std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"});
+                                          std::string(VERDIGO_BIN_DIR) + "/VerdigoTool.dlo"},
+                      PreparedFolders(otherFolder));
     script::CommandRegistry nextRegistry;
     script::ScriptRunner nextRunner{nextRegistry};
     cli::RegisterAllCommands(nextRegistry, nextRunner, &next);

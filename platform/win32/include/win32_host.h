@@ -10,6 +10,12 @@
 // "C:\temp\x.log" names hostFolder/temp/x.log. A NULL or empty hostFolder removes the
 // mapping. Paths on drives without a mapping cannot be opened.
 WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
+// Maps the drive as Win32SetDriveRoot does, and holds a duplicate of `folderDescriptor`, an open descriptor of
+// hostFolder, until the mapping changes: the C runtime then reaches the drive's files from the held folder, so that
+// hostFolder renamed away or swapped for a link while the process runs takes no file elsewhere. Without a held
+// folder, each open reaches the drive's root by its path. Either way, what lies below the root is reached without
+// following a symbolic link.
+WINBASEAPI void Win32HoldDriveRoot(char driveLetter, const char* hostFolder, int folderDescriptor);
 
 // Text between the host's UTF-8 (its file names, scripts and reports) and the wide text of the Windows API, which
 // holds one Unicode character in each wchar_t; the wide functions that name a file (LoadLibraryW) reach the host's

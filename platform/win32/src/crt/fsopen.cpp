@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <beneath_open.h>
+
 #include <string>
 
 #include "../path/host_path.h"
@@ -56,9 +58,27 @@ FILE* FailWith(int error) {
 // such a name as one it may not open.
 const int kNotAFileError = EACCES;
 
-bool HoldsOtherThanAFile(const char* hostPath) {
+bool HoldsOtherThanAFile(int folder, const std::string& name) {
   struct stat info {};
-  return lstat(hostPath, &info) == 0 && !S_ISREG(info.st_mode);
+  return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode);
+}
+
+// The folder that holds the file, open, and the file's name in it. On a mapped drive the folder is reached from the
+// drive's root without following a link, so that a folder of the drive swapped for a link leads nowhere; a path
+// without a drive is the caller's to choose. -1 with errno when the folder cannot be reached.
+int OpenFolderOf(const char* fileName, std::string* name) {
+  std::string below;
+  const int root = win32::OpenDriveRoot(fileName, &below);
+  if (root == -1) return -1;
+  const size_t slash = below.rfind('/');
+  *name = below.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : below.substr(0, slash);
+  if (root == AT_FDCWD) return open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int opened = posix::OpenBeneath(root, folder, O_PATH | O_DIRECTORY);
+  const int error = errno;
+  close(root);
+  errno = error;
+  return opened;
 }
 
 // Why a descriptor that open() gave may not become the stream, or 0; a regular file
@@ -78,20 +98,24 @@ int RefusalOf(int fd, const std::string& hostMode) {
 }  // namespace
 
 // A name planted in the drive's folder must not lead elsewhere or stall the caller, so the
-// open neither follows a link at the last name nor waits (a pipe with no reader would hold
-// it for ever).
+// open follows no link on the drive (the last name included) and does not wait (a pipe with
+// no reader would hold it for ever).
 FILE* _fsopen(const char* fileName, const char* mode, int shareFlag) {
   std::string hostMode;
   if (fileName == nullptr || mode == nullptr || !IsShareFlag(shareFlag) || !HostMode(mode, &hostMode)) {
     return FailWith(EINVAL);
   }
-  std::string hostPath;
-  if (!win32::HostPathFromWindowsPath(fileName, &hostPath)) return FailWith(ENOENT);
-  const int fd = open(hostPath.c_str(), OpenFlags(hostMode) | O_NOFOLLOW | O_NONBLOCK, 0666);
+  std::string name;
+  const int folder = OpenFolderOf(fileName, &name);
+  if (folder < 0) return FailWith(errno);
+  const int fd = openat(folder, name.c_str(), OpenFlags(hostMode) | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) {
     const int error = errno;
-    return FailWith(HoldsOtherThanAFile(hostPath.c_str()) ? kNotAFileError : error);
+    const bool other = HoldsOtherThanAFile(folder, name);
+    close(folder);
+    return FailWith(other ? kNotAFileError : error);
   }
+  close(folder);
   int error = RefusalOf(fd, hostMode);
   const std::string streamMode = hostMode.substr(0, 1) + (hostMode.find('+') != std::string::npos ? "+" : "");
   FILE* stream = error == 0 ? fdopen(fd, streamMode.c_str()) : nullptr;
