@@ -50,28 +50,27 @@ RunResult ScriptRunner::Run(Body body)
     return result;
 }
 
+std::string ScriptRunner::ReadTopScript(const std::string& path)
+{
+    std::string text;
+    try {
+        text = ReadScript(path);
+    } catch (const std::bad_alloc&) {
+        // Named as any other reason the script cannot be read, as an included file's failure names its line.
+        throw ScriptError("cannot read script " + path + ": out of memory");
+    }
+    bytesRead_ = text.size();
+    return text;
+}
+
 RunResult ScriptRunner::RunFile(const std::string& path)
 {
-    return Run([&] {
-        std::string text;
-        try {
-            text = ReadScript(path);
-        } catch (const std::bad_alloc&) {
-            // Named as any other reason the script cannot be read, as an included file's failure names its line.
-            throw ScriptError("cannot read script " + path + ": out of memory");
-        }
-        bytesRead_ = text.size();
-        RunText(text, path);
-    });
+    return Run([&] { RunText(ReadTopScript(path), path); });
 }
 
 RunResult ScriptRunner::CheckFile(const std::string& path)
 {
-    return Run([&] {
-        const std::string text = ReadScript(path);
-        bytesRead_ = text.size();
-        CheckBeforeRunning(text, path);
-    });
+    return Run([&] { CheckBeforeRunning(ReadTopScript(path), path); });
 }
 
 RunResult ScriptRunner::RunString(const std::string& text, const std::string& name)

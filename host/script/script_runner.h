@@ -80,6 +80,8 @@ private:
     // Hands the file that `site` includes (and its resolved path) to `body` one include level deeper.
     template <class Body>
     auto EnterInclude(const Command& site, const std::string& path, Body body);
+    // Reads the script a run starts from; counts its bytes toward the run's bound.
+    std::string ReadTopScript(const std::string& path);
     ScriptFile& ReadOnce(const std::string& path);
     void RunText(std::string_view text, const std::string& file);
     void ForEachLine(std::string_view text, const std::string& file, const CommandVisitor& visit) const;
