@@ -32,6 +32,14 @@ void HostGraphicsWindow::Reset()
     hitCode_ = FALSE;
 }
 
+void HostGraphicsWindow::SetState(const DrawingState& state)
+{
+    limits_ = state.limits;
+    transform_ = state.transform;
+    lineColor_ = state.lineColor;
+    fillColor_ = state.fillColor;
+}
+
 void HostGraphicsWindow::StopRecording()
 {
     recording_ = false;

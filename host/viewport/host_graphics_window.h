@@ -64,6 +64,16 @@ public:
     void StopRecording();
     // Back to the state of a fresh redraw: default limits, identity transform, no region, no hit.
     void Reset();
+    // What drawing leaves set for the drawing after it. A redraw that starts from a saved picture starts from the
+    // state that drawing the picture left, as the redraw that draws everything would.
+    struct DrawingState {
+        DWORD limits;
+        Matrix3 transform;
+        uint32_t lineColor;
+        Point3 fillColor;
+    };
+    DrawingState State() const { return DrawingState{limits_, transform_, lineColor_, fillColor_}; }
+    void SetState(const DrawingState& state);
 
 private:
     bool Picking() const { return (limits_ & GW_PICK) && hasRegion_; }
