@@ -9,12 +9,6 @@
 
 namespace verdigo::host {
 
-void StillPlanes::Keep(bool keep)
-{
-    keep_ = keep;
-    if (!keep) saved_ = false;
-}
-
 void StillPlanes::Collect(INode* root)
 {
     still_.clear();
@@ -43,7 +37,6 @@ bool StillPlanes::PlanesFit() const
 
 size_t StillPlanes::SavePoint() const
 {
-    if (!saved_) return still_.size();
     std::unordered_map<INode*, std::uint64_t> revisions;
     for (const StillNode& drawn : drawn_) revisions.emplace(drawn.node, drawn.revision);
     for (size_t i = 0; i < still_.size(); ++i) {

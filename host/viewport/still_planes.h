@@ -29,7 +29,7 @@ public:
     void Redraw(INode* root, RasterImage& image, HostGraphicsWindow& graphics,
                 const std::function<void(INode*)>& display);
     // On by default; off, every redraw clears the image and draws every node, and nothing is saved.
-    void Keep(bool keep);
+    void Keep(bool keep) { keep_ = keep; }
 
 private:
     struct StillNode {
