@@ -12,8 +12,7 @@ std::uint64_t NextDisplayRevision()
 }
 } // namespace
 
-HostNode::HostNode(ULONG handle, std::wstring name)
-    : handle_(handle), name_(std::move(name)), displayRevision_(NextDisplayRevision())
+HostNode::HostNode(ULONG handle, std::wstring name) : handle_(handle), name_(std::move(name))
 {
     nodeTM_.IdentityMatrix();
     objectOffset_.IdentityMatrix();

@@ -53,8 +53,9 @@ public:
     const std::vector<RecordedNotification>& Notifications() const { return notifications_; }
     void ClearNotifications() { notifications_.clear(); }
     // Changes whenever what the node shows may have changed: its transforms, wire colour, selection, object, or a
-    // change its object announces. Unique across every node of the process, so that an equal revision means the
-    // same node, drawn the same way, even where a deleted node's memory holds a new one.
+    // change its object announces. Unique across every node of the process (a node takes a fresh one as it takes
+    // its object), so that an equal revision means the same node drawn the same way, even where a deleted node's
+    // memory holds a new one.
     std::uint64_t DisplayRevision() const { return displayRevision_; }
 
 protected:
@@ -77,5 +78,5 @@ private:
     HostNode* parent_ = nullptr;
     std::vector<HostNode*> children_;
     std::vector<RecordedNotification> notifications_;
-    std::uint64_t displayRevision_;
+    std::uint64_t displayRevision_ = 0;
 };

@@ -30,7 +30,7 @@ bool StillPlanes::PlanesFit() const
 {
     if (!saved_ || kept_ > still_.size()) return false;
     for (size_t i = 0; i < kept_; ++i) {
-        if (!(still_[i] == drawn_[i])) return false;
+        if (still_[i].revision != drawn_[i].revision) return false;
     }
     return true;
 }

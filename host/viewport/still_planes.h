@@ -35,7 +35,6 @@ private:
     struct StillNode {
         INode* node;
         std::uint64_t revision;
-        bool operator==(const StillNode& other) const { return node == other.node && revision == other.revision; }
     };
     // Splits the nodes under root into still_ and changing_.
     void Collect(INode* root);

@@ -26,14 +26,14 @@ Camera Top()
 }
 
 // An object of no host class, as a plug-in's: it draws from state it announces to nobody, in whatever transform and
-// line colour the node drawn before it left the window with.
+// line colour the node drawn before it left the window with, over the grids.
 class LooseLine : public Object {
 public:
     SClass_ID SuperClassID() override { return GEOMOBJECT_CLASS_ID; }
     Class_ID ClassID() override { return Class_ID(0x51A7E001, 0x00000001); }
     int Display(TimeValue, INode*, ViewExp* vpt, int) override
     {
-        Point3 ends[2] = {Point3(-70, y, 0), Point3(70, y, 0)};
+        Point3 ends[2] = {Point3(-70, y, 5), Point3(70, y, 5)};
         vpt->getGW()->polyline(2, ends, nullptr, FALSE, nullptr);
         return 0;
     }
@@ -108,6 +108,12 @@ TEST(StillPlanes, APictureStartedFromThePlanesEqualsOneDrawnWhole)
              parent->AttachChild(s.c);
          }},
         {"plug-in object changed, telling nobody", [](StillScene& s, int step) { s.line->y = 25.0f * step; }},
+        // B, drawn over the planes at step 2, crosses where the line was at step 1.
+        {"plug-in object and a host node changed",
+         [](StillScene& s, int step) {
+             s.line->y = 25.0f * step;
+             s.b->SetNodeTM(TransMatrix(Point3(10.0f - 20.0f * step, 30, 0)));
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -125,6 +131,25 @@ TEST(StillPlanes, APictureStartedFromThePlanesEqualsOneDrawnWhole)
             ASSERT_GT(DifferingPixels(whole.Image(), before), 0) << "step " << step << " shows nothing new";
             EXPECT_EQ(DifferingPixels(kept.Image(), whole.Image()), 0) << "step " << step;
         }
+    }
+}
+
+// Between redraws a plug-in may draw in the window (a brush cursor under the mouse): no redraw takes its state.
+TEST(StillPlanes, EveryRedrawStartsAlikeWhateverWasDrawnBefore)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "planes kept" : "full redraws");
+        HostCore core;
+        auto* line = new LooseLine;
+        core.AddNode(L"Line", line);
+        HostViewport viewport(Top());
+        viewport.KeepStillPlanes(keep);
+        viewport.Redraw(core.GetRootNode(), 0);
+        const RasterImage first = viewport.Image();
+        viewport.Graphics().setTransform(TransMatrix(Point3(0, 40, 0)));
+        viewport.Graphics().setColor(LINE_COLOR, Point3(1, 0, 0));
+        viewport.Redraw(core.GetRootNode(), 0);
+        EXPECT_EQ(DifferingPixels(viewport.Image(), first), 0);
     }
 }
 
