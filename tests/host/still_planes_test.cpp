@@ -70,6 +70,12 @@ struct StillScene {
     HostNode* c;
 };
 
+// Where B goes at each step of a change.
+Point3 B(int step)
+{
+    return Point3(10.0f - 20.0f * static_cast<float>(step), 30, 0);
+}
+
 long long DifferingPixels(const RasterImage& one, const RasterImage& other)
 {
     long long count = 0;
@@ -84,8 +90,9 @@ TEST(StillPlanes, APictureStartedFromThePlanesEqualsOneDrawnWhole)
         // Called with step 1, then 2: each step changes the picture again.
         std::function<void(StillScene&, int)> change;
     } rows[] = {
-        {"node moved", [](StillScene& s, int step) { s.b->SetNodeTM(TransMatrix(Point3(10.0f - 20.0f * step, 30, 0))); }},
-        {"object offset", [](StillScene& s, int step) { s.a->SetObjectOffset(TransMatrix(Point3(0, 7.0f * step, 0))); }},
+        {"node moved", [](StillScene& s, int step) { s.b->SetNodeTM(TransMatrix(B(step))); }},
+        {"object offset",
+         [](StillScene& s, int step) { s.a->SetObjectOffset(TransMatrix(Point3(0, 7.0f * step, 0))); }},
         {"wire colour", [](StillScene& s, int step) { s.a->SetWireColor(step == 1 ? 0x00FFFF : 0xFFFF00); }},
         {"selected, then not", [](StillScene& s, int step) { s.b->SetSelected(step == 1); }},
         {"object replaced",
@@ -112,7 +119,7 @@ TEST(StillPlanes, APictureStartedFromThePlanesEqualsOneDrawnWhole)
         {"plug-in object and a host node changed",
          [](StillScene& s, int step) {
              s.line->y = 25.0f * step;
-             s.b->SetNodeTM(TransMatrix(Point3(10.0f - 20.0f * step, 30, 0)));
+             s.b->SetNodeTM(TransMatrix(B(step)));
          }},
     };
     for (const auto& row : rows) {
@@ -159,7 +166,9 @@ TEST(StillPlanes, OnlyWhatMayHaveChangedIsDrawnAgain)
     HostViewport viewport(Top());
     const auto drawnFaces = [&] {
         int polylines = 0;
-        for (const GraphicsCall& call : viewport.Graphics().Calls()) polylines += call.kind == GraphicsCall::Kind::Polyline;
+        for (const GraphicsCall& call : viewport.Graphics().Calls()) {
+            polylines += call.kind == GraphicsCall::Kind::Polyline;
+        }
         // The line draws one polyline of its own.
         return polylines - 1;
     };
