@@ -58,16 +58,15 @@ void StillPlanes::Redraw(INode* root, RasterImage& image, HostGraphicsWindow& gr
         from = kept_;
     } else {
         image.Clear(background_);
-        if (keep_) {
-            savePoint = SavePoint();
-            drawn_ = still_;
-            kept_ = savePoint;
-            saved_ = true;
-        }
+        if (keep_) savePoint = SavePoint();
     }
+    // The planes and the nodes they hold change together: a display that throws leaves the last saved ones whole.
     const auto save = [&] {
         image.SavePlanes(planes_);
         state_ = graphics.State();
+        drawn_ = still_;
+        kept_ = savePoint;
+        saved_ = true;
     };
     for (size_t i = from; i < still_.size(); ++i) {
         if (i == savePoint) save();

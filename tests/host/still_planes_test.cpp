@@ -108,7 +108,8 @@ TEST(StillPlanes, APictureStartedFromThePlanesEqualsOneDrawnWhole)
              HostNode* added = s.AddGrid(step == 1 ? L"D" : L"E", 40, 2, Point3(-40, 20.0f * step, 0), 0xFFFFFF);
              s.a->AttachChild(added);
          }},
-        {"node deleted", [](StillScene& s, int step) { s.core.DeleteNode(step == 1 ? s.a : s.b); }},
+        // At step 2 the planes hold the one deleted, drawn last.
+        {"node deleted", [](StillScene& s, int step) { s.core.DeleteNode(step == 1 ? s.a : s.c); }},
         {"node put under another, then back",
          [](StillScene& s, int step) {
              HostNode* parent = step == 1 ? s.a : s.core.Root();
@@ -187,9 +188,13 @@ TEST(StillPlanes, OnlyWhatMayHaveChangedIsDrawnAgain)
         {"B selected as a click selects it, every node told its state", [&] { scene.core.SelectNode(scene.b); },
          everything},
         {"nothing changed since: B and what is drawn after it", [] {}, 2 * kSmallFaces},
-        {"A recoloured, drawn before them", [&] { scene.a->SetWireColor(0x123456); }, everything},
         {"full redraws asked for", [&] { viewport.KeepStillPlanes(false); }, everything},
         {"and again", [] {}, everything},
+        {"planes kept again, A recoloured", [&] {
+             viewport.KeepStillPlanes(true);
+             scene.a->SetWireColor(0x123456);
+         }, everything},
+        {"nothing changed since: A and what is drawn after it", [] {}, everything},
     };
     for (const auto& step : steps) {
         step.change();
