@@ -52,13 +52,15 @@ void StillPlanes::Redraw(INode* root, RasterImage& image, HostGraphicsWindow& gr
     Collect(root);
     size_t from = 0;
     size_t savePoint = std::numeric_limits<size_t>::max();
-    if (keep_ && PlanesFit()) {
+    if (!keep_) {
+        image.Clear(background_);
+    } else if (PlanesFit()) {
         image.RestorePlanes(planes_);
         graphics.SetState(state_);
         from = kept_;
     } else {
         image.Clear(background_);
-        if (keep_) savePoint = SavePoint();
+        savePoint = SavePoint();
     }
     // The planes and the nodes they hold change together: a display that throws leaves the last saved ones whole.
     const auto save = [&] {
