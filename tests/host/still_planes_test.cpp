@@ -12,17 +12,10 @@
 namespace verdigo::host {
 namespace {
 
-// One world unit per pixel, world origin at window 160,120.
+// Two pixels per world unit, world origin in the middle of the window.
 Camera Top()
 {
-    Camera camera;
-    camera.position = Point3(0, 0, 100);
-    camera.target = Point3(0, 0, 0);
-    camera.up = Point3(0, 1, 0);
-    camera.orthoWidth = 320;
-    camera.width = 320;
-    camera.height = 240;
-    return camera;
+    return TopDownCamera(320);
 }
 
 // An object of no host class, as a plug-in's: it draws from state it announces to nobody, in whatever transform and
