@@ -1,11 +1,52 @@
 #include "core/host_node.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<std::uint64_t> lastDisplayRevision{0};
+
+std::uint64_t NextDisplayRevision()
+{
+    return ++lastDisplayRevision;
+}
+} // namespace
 
 HostNode::HostNode(ULONG handle, std::wstring name) : handle_(handle), name_(std::move(name))
 {
     nodeTM_.IdentityMatrix();
     objectOffset_.IdentityMatrix();
+}
+
+void HostNode::DisplayChanged()
+{
+    displayRevision_ = NextDisplayRevision();
+}
+
+void HostNode::SetNodeTM(const Matrix3& tm)
+{
+    nodeTM_ = tm;
+    DisplayChanged();
+}
+
+void HostNode::SetObjectOffset(const Matrix3& offset)
+{
+    objectOffset_ = offset;
+    DisplayChanged();
+}
+
+void HostNode::SetWireColor(DWORD color)
+{
+    wireColor_ = color;
+    DisplayChanged();
+}
+
+void HostNode::SetSelected(bool selected)
+{
+    // Selecting one node sets every node's state: only those whose state flips show differently.
+    if (selected == selected_) return;
+    selected_ = selected;
+    DisplayChanged();
 }
 
 HostNode::~HostNode()
@@ -42,7 +83,9 @@ INode* HostNode::GetChildNode(int i)
 
 void HostNode::SetReference(int i, RefTargetHandle target)
 {
-    if (i == 0) object_ = static_cast<Object*>(target);
+    if (i != 0) return;
+    object_ = static_cast<Object*>(target);
+    DisplayChanged();
 }
 
 void HostNode::AttachChild(HostNode* child)
@@ -75,5 +118,6 @@ void HostNode::MoveChildrenTo(HostNode& parent)
 RefResult HostNode::NotifyRefChanged(const Interval&, RefTargetHandle, PartID& partId, RefMessage message, BOOL)
 {
     notifications_.push_back(RecordedNotification{partId, message});
+    if (message == REFMSG_CHANGE) DisplayChanged();
     return REF_SUCCEED;
 }

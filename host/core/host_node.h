@@ -2,6 +2,7 @@
 // A scene node of the headless host. It references its object (reference 0) and records every change
 // notification the object sends, so tests can count them.
 #include <max.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,12 @@ public:
     // Host-side editing.
     void SetObject(Object* object) { ReplaceReference(0, object); }
     void SetName(std::wstring name) { name_ = std::move(name); }
-    void SetNodeTM(const Matrix3& tm) { nodeTM_ = tm; }
-    void SetObjectOffset(const Matrix3& offset) { objectOffset_ = offset; }
+    void SetNodeTM(const Matrix3& tm);
+    void SetObjectOffset(const Matrix3& offset);
     const Matrix3& ObjectOffset() const { return objectOffset_; }
-    void SetWireColor(DWORD color) { wireColor_ = color; }
+    void SetWireColor(DWORD color);
     void SetMtl(Mtl* material) { mtl_ = material; }
-    void SetSelected(bool selected) { selected_ = selected; }
+    void SetSelected(bool selected);
     void AttachChild(HostNode* child);
     void DetachChild(HostNode* child);
     void DetachAllChildren();
@@ -51,12 +52,19 @@ public:
     HostNode* Parent() const { return parent_; }
     const std::vector<RecordedNotification>& Notifications() const { return notifications_; }
     void ClearNotifications() { notifications_.clear(); }
+    // Changes whenever what the node shows may have changed: its transforms, wire colour, selection, object, or a
+    // change its object announces. Unique across every node of the process (a node takes a fresh one as it takes
+    // its object), so that an equal revision means the same node drawn the same way, even where a deleted node's
+    // memory holds a new one.
+    std::uint64_t DisplayRevision() const { return displayRevision_; }
 
 protected:
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle target, PartID& partId,
                                RefMessage message, BOOL propagate) override;
 
 private:
+    void DisplayChanged();
+
     ULONG handle_;
     std::wstring name_;
     Object* object_ = nullptr;
@@ -70,4 +78,5 @@ private:
     HostNode* parent_ = nullptr;
     std::vector<HostNode*> children_;
     std::vector<RecordedNotification> notifications_;
+    std::uint64_t displayRevision_ = 0;
 };

@@ -32,6 +32,13 @@ int HostMeshObject::Display(TimeValue t, INode* node, ViewExp* vpt, int)
     return 0;
 }
 
+bool IsHostObject(Object* object)
+{
+    if (!object) return false;
+    const Class_ID id = object->ClassID();
+    return id == HOST_MESH_OBJECT_CLASS_ID || id == HOST_HELPER_OBJECT_CLASS_ID;
+}
+
 Object* HostMeshObject::ConvertToType(TimeValue, Class_ID type)
 {
     if (!(type == triObjectClassID)) return nullptr;

@@ -16,6 +16,8 @@ public:
     int CanConvertToType(Class_ID type) override { return type == triObjectClassID; }
     // A new TriObject with a copy of the mesh: the caller deletes it.
     Object* ConvertToType(TimeValue t, Class_ID type) override;
+    // An edit of the mesh is announced to the nodes (NotifyDependents with REFMSG_CHANGE): viewports keep the
+    // picture of host objects until their nodes hear of a change.
     Mesh& GetMesh() { return mesh_; }
     // Vertices and faces; a face naming a vertex the mesh does not end with, or a vertex that is not finite, fails
     // the load.
@@ -35,3 +37,7 @@ public:
     Class_ID ClassID() override { return HOST_HELPER_OBJECT_CLASS_ID; }
     const MCHAR* GetObjectName() override { return _M("Point"); }
 };
+
+// Whether the object is of the host's own classes, whose picture follows from its node and from the changes it
+// announces alone; an object of any other class (a plug-in's) may show differently on every redraw.
+bool IsHostObject(Object* object);

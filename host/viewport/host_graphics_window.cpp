@@ -26,8 +26,7 @@ HostGraphicsWindow::HostGraphicsWindow(const ViewProjection& projection, RasterI
 
 void HostGraphicsWindow::Reset()
 {
-    limits_ = kDefaultRenderLimits;
-    transform_ = Matrix3(1);
+    drawing_ = DrawingState{};
     hasRegion_ = false;
     hitCode_ = FALSE;
 }
@@ -62,20 +61,20 @@ void HostGraphicsWindow::ForEachEdge(int ct, Point3* rgb, int closed, int* es, c
 {
     const int edges = closed ? ct : ct - 1;
     for (int i = 0; i < edges; ++i) {
-        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? PackColor(rgb[i]) : lineColor_);
+        if (!es || es[i]) draw(i, (i + 1) % ct, rgb ? PackColor(rgb[i]) : drawing_.lineColor);
     }
 }
 
 void HostGraphicsWindow::setRndLimits(DWORD limits)
 {
     if (GraphicsCall* call = Record(GraphicsCall::Kind::SetRndLimits)) call->limits = limits;
-    limits_ = limits;
+    drawing_.limits = limits;
 }
 
 void HostGraphicsWindow::setTransform(const Matrix3& m)
 {
     if (GraphicsCall* call = Record(GraphicsCall::Kind::SetTransform)) call->transform = m;
-    transform_ = m;
+    drawing_.transform = m;
 }
 
 void HostGraphicsWindow::setColor(ColorType t, float r, float g, float b)
@@ -85,8 +84,8 @@ void HostGraphicsWindow::setColor(ColorType t, float r, float g, float b)
         call->colorType = t;
         call->color = color;
     }
-    if (t == LINE_COLOR) lineColor_ = PackColor(color);
-    if (t == FILL_COLOR) fillColor_ = color;
+    if (t == LINE_COLOR) drawing_.lineColor = PackColor(color);
+    if (t == FILL_COLOR) drawing_.fillColor = color;
 }
 
 void HostGraphicsWindow::Project(int ct, const Point3* xyz)
@@ -106,7 +105,7 @@ void HostGraphicsWindow::Segment(Point3 a, Point3 b, uint32_t packedColor)
     const Point3 wb = projection_.ToWindow(b);
     if (Picking()) {
         if (SegmentMeetsRegion(region_, wa, wb)) hitCode_ = TRUE;
-    } else if (image_ && !(limits_ & GW_PICK)) {
+    } else if (image_ && !(drawing_.limits & GW_PICK)) {
         image_->DrawLine(wa, wb, packedColor);
     }
 }
@@ -115,7 +114,7 @@ void HostGraphicsWindow::WindowSegment(const Point3& a, const Point3& b, uint32_
 {
     if (Picking()) {
         if (SegmentMeetsRegion(region_, a, b)) hitCode_ = TRUE;
-    } else if (image_ && !(limits_ & GW_PICK)) {
+    } else if (image_ && !(drawing_.limits & GW_PICK)) {
         image_->DrawLine(a, b, packedColor);
     }
 }
@@ -128,7 +127,7 @@ void HostGraphicsWindow::Marker(const Point3& window, MarkerType type, uint32_t 
     }
     int x = 0;
     int y = 0;
-    if (!image_ || (limits_ & GW_PICK) || !image_->PixelNear(window, MarkerRadius(type), x, y)) return;
+    if (!image_ || (drawing_.limits & GW_PICK) || !image_->PixelNear(window, MarkerRadius(type), x, y)) return;
     for (const PixelOffset& offset : MarkerPixels(type)) {
         image_->DrawPixel(x + offset.dx, y + offset.dy, window.z, packedColor);
     }
@@ -159,7 +158,7 @@ void HostGraphicsWindow::marker(Point3* xyz, MarkerType type)
         call->marker = type;
     }
     const Point3 c = ToCamera(*xyz);
-    if (projection_.Visible(c)) Marker(projection_.ToWindow(c), type, lineColor_);
+    if (projection_.Visible(c)) Marker(projection_.ToWindow(c), type, drawing_.lineColor);
 }
 
 void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw, int texNum)
@@ -196,21 +195,21 @@ void HostGraphicsWindow::polygonN(int ct, Point3* xyz, Point3* nor, Point3* uvw,
         if (PolygonMeetsRegion(region_, window)) hitCode_ = TRUE;
         return;
     }
-    if (!image_ || (limits_ & GW_PICK)) return;
-    if (limits_ & GW_WIREFRAME) {
-        const uint32_t packed = PackColor(fillColor_);
+    if (!image_ || (drawing_.limits & GW_PICK)) return;
+    if (drawing_.limits & GW_WIREFRAME) {
+        const uint32_t packed = PackColor(drawing_.fillColor);
         for (size_t i = 0; i < window.size(); ++i) image_->DrawLine(window[i], window[(i + 1) % window.size()], packed);
         return;
     }
     float shade = 1.0f;
-    if ((limits_ & GW_ILLUM) && nor) {
+    if ((drawing_.limits & GW_ILLUM) && nor) {
         Point3 normal;
         for (int i = 0; i < ct; ++i) normal += nor[i];
-        normal = Normalize(transform_.VectorTransform(normal));
+        normal = Normalize(drawing_.transform.VectorTransform(normal));
         // A headlight: lit from the camera, on either side of the face.
         shade = kAmbientShade + kDiffuseShade * std::fabs(normal % projection_.Forward());
     }
-    image_->FillPolygon(window, fillColor_ * shade);
+    image_->FillPolygon(window, drawing_.fillColor * shade);
 }
 
 DWORD HostGraphicsWindow::wTransPoint(const Point3* in, IPoint3* out)
@@ -239,7 +238,7 @@ void HostGraphicsWindow::wMarker(IPoint3* xyz, MarkerType type)
         call->windowPoints.assign(xyz, xyz + 1);
         call->marker = type;
     }
-    Marker(WindowPoint(*xyz), type, lineColor_);
+    Marker(WindowPoint(*xyz), type, drawing_.lineColor);
 }
 
 void HostGraphicsWindow::setHitRegion(HitRegion* rgn)

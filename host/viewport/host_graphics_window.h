@@ -42,7 +42,7 @@ public:
 
     HWND getHWnd() override { return window_; }
 
-    DWORD getRndLimits() override { return limits_; }
+    DWORD getRndLimits() override { return drawing_.limits; }
     void setRndLimits(DWORD limits) override;
     void setTransform(const Matrix3& m) override;
     using GraphicsWindow::setColor;
@@ -62,12 +62,24 @@ public:
     // Recording is on from the start. A window whose calls nobody reads (a session's viewports) stops it: a redraw
     // of many instances would otherwise copy every point it draws.
     void StopRecording();
-    // Back to the state of a fresh redraw: default limits, identity transform, no region, no hit.
+    // Back to the state of a fresh redraw: default limits, identity transform, default colours, no region, no hit.
+    // So every redraw starts alike, whatever was drawn before it.
     void Reset();
+    // What drawing leaves set for the drawing after it. A redraw that starts from a saved picture starts from the
+    // state that drawing the picture left, as the redraw that draws everything would.
+    struct DrawingState {
+        DWORD limits = kDefaultRenderLimits;
+        Matrix3 transform = Matrix3(1);
+        // Packed once when set: every line and marker drawn in it uses it.
+        uint32_t lineColor = PackColor(Point3(1.0f, 1.0f, 1.0f));
+        Point3 fillColor{0.5f, 0.5f, 0.5f};
+    };
+    const DrawingState& State() const { return drawing_; }
+    void SetState(const DrawingState& state) { drawing_ = state; }
 
 private:
-    bool Picking() const { return (limits_ & GW_PICK) && hasRegion_; }
-    Point3 ToCamera(const Point3& model) const { return projection_.ToCamera(model * transform_); }
+    bool Picking() const { return (drawing_.limits & GW_PICK) && hasRegion_; }
+    Point3 ToCamera(const Point3& model) const { return projection_.ToCamera(model * drawing_.transform); }
     // Each of ct model points once, though two edges meet at it: its camera point into cameraPoints_ and its window
     // point into windowPoints_, which only a point in view has a use for.
     void Project(int ct, const Point3* xyz);
@@ -85,11 +97,7 @@ private:
     ViewProjection projection_;
     RasterImage* image_;
     HWND window_;
-    DWORD limits_ = kDefaultRenderLimits;
-    Matrix3 transform_ = Matrix3(1);
-    // Packed once when set: every line and marker drawn in it uses it.
-    uint32_t lineColor_ = PackColor(Point3(1.0f, 1.0f, 1.0f));
-    Point3 fillColor_{0.5f, 0.5f, 0.5f};
+    DrawingState drawing_;
     HitRegion region_;
     bool hasRegion_ = false;
     BOOL hitCode_ = FALSE;

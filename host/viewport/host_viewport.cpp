@@ -64,12 +64,9 @@ Point3 HostViewport::SnapPoint(const IPoint2& in, IPoint2& out, Matrix3*, DWORD)
 
 void HostViewport::Redraw(INode* root, TimeValue t)
 {
-    image_.Clear(kViewportBackground);
     graphics_.ClearCalls();
     graphics_.Reset();
-    ForEachNode(root, [&](INode* node) {
-        if (Object* object = node->GetObjectRef()) object->Display(t, node, this, 0);
-    });
+    stillPlanes_.Redraw(root, image_, graphics_, [&](INode* node) { node->GetObjectRef()->Display(t, node, this, 0); });
 }
 
 std::vector<NodeHit> HostViewport::Pick(INode* root, TimeValue t, IPoint2 point)

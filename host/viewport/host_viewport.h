@@ -12,6 +12,7 @@
 #include "core/node_tree.h"
 #include "viewport/host_graphics_window.h"
 #include "viewport/raster_image.h"
+#include "viewport/still_planes.h"
 #include "viewport/view_projection.h"
 
 namespace verdigo::host {
@@ -49,8 +50,12 @@ public:
     void MapScreenToWorldRay(float sx, float sy, Ray& ray) override;
     INode* GetClosestHit() override { return closestHit_; }
 
-    // Clears the picture and displays the objects of every node under root (pre-order) at time t.
+    // Displays the objects of every node under root at time t into a clear picture: first the nodes of host objects,
+    // then the others, each in pre-order. The still part is kept and not drawn again while it stays unchanged
+    // (still_planes.h), unless full redraws are asked for.
     void Redraw(INode* root, TimeValue t);
+    // Every redraw draws every node when off; on by default.
+    void KeepStillPlanes(bool keep) { stillPlanes_.Keep(keep); }
     // Hit-tests every node's object at the window point, in pre-order; the first hit becomes the closest hit.
     std::vector<NodeHit> Pick(INode* root, TimeValue t, IPoint2 point);
     // The nodes under the window point, nearest first: those whose object's hit test takes the point (at the
@@ -85,6 +90,7 @@ private:
     RasterImage image_;
     HWND window_;
     HostGraphicsWindow graphics_;
+    StillPlanes stillPlanes_{kViewportBackground};
     INode* closestHit_ = nullptr;
     bool alive_ = true;
     std::vector<UINT> received_;

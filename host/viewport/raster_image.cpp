@@ -195,6 +195,18 @@ void RasterImage::Clear(const Point3& color)
     std::fill(depth_.begin(), depth_.end(), std::numeric_limits<float>::infinity());
 }
 
+void RasterImage::SavePlanes(Planes& planes) const
+{
+    planes.pixels = pixels_;
+    planes.depth = depth_;
+}
+
+void RasterImage::RestorePlanes(const Planes& planes)
+{
+    pixels_ = planes.pixels;
+    depth_ = planes.depth;
+}
+
 inline void RasterImage::Plot(size_t at, float depth, uint32_t packedColor)
 {
     // A hidden pixel returns at once: along a line, whether its pixels show seldom changes from one to the next.

@@ -13,6 +13,12 @@ const float kOverlayDepth = -1.0f;
 
 class RasterImage {
 public:
+    // The colour and depth of every pixel, kept aside to start a later picture from.
+    struct Planes {
+        std::vector<uint32_t> pixels;
+        std::vector<float> depth;
+    };
+
     RasterImage(int width, int height);
 
     void Clear(const Point3& color);
@@ -32,6 +38,9 @@ public:
     // 0xAABBGGRR, row by row from the top.
     uint32_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    // Planes are restored into the image they were saved from: an image keeps its size.
+    void SavePlanes(Planes& planes) const;
+    void RestorePlanes(const Planes& planes);
 
 private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
