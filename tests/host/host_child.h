@@ -2,8 +2,8 @@
 // verdigo-host of this build as a child of the test, started without a shell so that the test knows its process id
 // (to send it a signal while it runs) and can set limits on it: a file-size limit under which a write fails with
 // "File too large" (SIGXFSZ left to its default action, as a shell's `ulimit -f` leaves it: the host must not let it
-// end the run), and signals it starts out ignoring (as under nohup). Its standard output and error go to pipes,
-// which no file-size limit cuts.
+// end the run), a stack limit, and signals it starts out ignoring (as under nohup). Its standard output and error go
+// to pipes, which no file-size limit cuts.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 struct HostChildLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     std::vector<int> ignoredSignals;
+    rlim_t stackBytes = RLIM_INFINITY;   // the main thread's stack, as a shell's `ulimit -s` sets it
 };
 
 class HostChild {
@@ -44,6 +45,10 @@ public:
             dup2(err[1], STDERR_FILENO);
             const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
             setrlimit(RLIMIT_FSIZE, &fileSize);
+            if (limits.stackBytes != RLIM_INFINITY) {
+                const rlimit stack{limits.stackBytes, limits.stackBytes};
+                setrlimit(RLIMIT_STACK, &stack);
+            }
             for (const int defaulted : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) signal(defaulted, SIG_DFL);
             for (const int ignored : limits.ignoredSignals) signal(ignored, SIG_IGN);
             execv(argv[0], argv.data());
