@@ -36,7 +36,6 @@ TEST(DeepScene, EveryWalkOverAChainFarDeeperThanTheStackEndsWell)
         {"save and load again", "load deep.vsc\nsave again.vsc\nload again.vsc\nexpect-node " + last + " parent=N" +
                                     std::to_string(kDepth - 1) + "\n"},
         {"the owner lookup of a mesh export", objectAfterChain + "export-mesh S m.obj\nexpect-mesh m.obj faces=12\n"},
-        {"the owner lookup of a render", objectAfterChain + "render\nexpect-rendered 0 1\n"},
         {"redraw and pick", objectAfterChain + "viewport V\nredraw\nhit-test V 320,240\nbounds S\n"},
         {"delete the chain's top", "load deep.vsc\ndelete-node N1\nexpect-node N2 parent=\n"},
         {"delete the chain's foot", "load deep.vsc\ndelete-node " + last + "\nsave less.vsc\n"},

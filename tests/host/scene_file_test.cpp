@@ -199,8 +199,9 @@ TEST_F(SceneFile, NodeWithASecondObjectOrClassFails)
     }
 }
 
-// Node 5 with a helper object, naming handle 6 again after the object, and node 6 beside it: filed under 6, the
-// first node would answer for the second, and deleting one would free the other while the tree still held it.
+// Node 5 with a helper object, naming handle 6 after the object, and another node 5 beside it: the first, made as 5
+// and filed under 6, would leave two nodes answering to 5, and deleting one would free the other while the tree
+// still held it.
 std::vector<uint8_t> SceneWithAHandleAgainAfterTheObject()
 {
     HostHelperObject helper;
@@ -215,7 +216,7 @@ std::vector<uint8_t> SceneWithAHandleAgainAfterTheObject()
     scene.U32(CraftedScene::kHandle, 6);
     scene.End();
     scene.Begin(CraftedScene::kNode);
-    scene.U32(CraftedScene::kHandle, 6);
+    scene.U32(CraftedScene::kHandle, 5);
     scene.End();
     return scene.Finish();
 }
