@@ -90,4 +90,23 @@ TEST(HostParamBlock, LoadRefusesAValuesChunkThatEndsInsideAnEntry)
     }
 }
 
+// Values are kept by parameter, never appended: a values chunk given again goes on from the first, as the later of
+// two entries for one parameter in one chunk does, and what it leaves out keeps the first chunk's value.
+TEST(HostParamBlock, AValuesChunkGivenAgainGoesOnFromTheFirst)
+{
+    std::vector<uint8_t> bytes = ValuesChunk({{kSize, TYPE_FLOAT, Bits(2.5f)}, {kCount, TYPE_INT, 7}});
+    const std::vector<uint8_t> again = ValuesChunk({{kCount, TYPE_INT, 9}});
+    bytes.insert(bytes.end(), again.begin(), again.end());
+    HostParamBlock block(&testBlockDesc);
+    verdigo::host::ChunkReader reader(bytes);
+    EXPECT_EQ(block.Load(&reader), IO_OK);
+    float size = 0;
+    int count = 0;
+    Interval valid = FOREVER;
+    block.GetValue(kSize, 0, size, valid);
+    block.GetValue(kCount, 0, count, valid);
+    EXPECT_EQ(size, 2.5f);
+    EXPECT_EQ(count, 9);
+}
+
 } // namespace
