@@ -382,8 +382,9 @@ std::vector<uint8_t> MeshChunks(const std::vector<MeshChunk>& chunks)
     return out.TakeBytes();
 }
 
-// Faces are checked against the vertices the mesh ends with (a vertex chunk may come again after them), and every
-// vertex is finite, so that what loads also saves a file that loads.
+// Faces are checked against the vertices the mesh ends with (a vertex chunk may come again after them, and a face
+// chunk too: the last of each kind stands for the mesh), and every vertex is finite, so that what loads also saves a
+// file that loads.
 TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
 {
     const std::vector<Point3> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -400,6 +401,8 @@ TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
         {"a face naming the fourth of three second", {{three, {}}, {{}, {0, 3, 2}}}, false},
         {"fewer vertices after the faces", {{three, {}}, {{}, {0, 1, 2}}, {two, {}}}, false},
         {"more vertices after the faces", {{two, {}}, {{}, {0, 1, 2}}, {three, {}}}, true},
+        {"faces again, the last naming the fourth of three", {{three, {}}, {{}, {0, 1, 2}}, {{}, {0, 1, 3}}}, false},
+        {"faces again, the first naming the fourth of three", {{three, {}}, {{}, {0, 1, 3}}, {{}, {0, 1, 2}}}, true},
         {"the largest float", {{{{largest, -largest, 0}, {1, 0, 0}, {0, 1, 0}}, {}}}, true},
         {"an infinite vertex", {{{{0, 0, 0}, {INFINITY, 0, 0}, {0, 1, 0}}, {}}}, false},
         {"a NaN vertex", {{{{0, 0, 0}, {1, 0, 0}, {0, 0, NAN}}, {}}}, false},
