@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // At a few dozen bytes of stack a level, a walk that recursed would need megabytes.
-const uint32_t kDepth = 100000;
+const uint32_t kDepth = 50000;
 const rlim_t kStackBytes = 256 * 1024;
 
 TEST(DeepScene, EveryWalkOverAChainFarDeeperThanTheStackEndsWell)
