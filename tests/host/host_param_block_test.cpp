@@ -41,6 +41,20 @@ uint32_t Bits(float value)
     return bits;
 }
 
+struct BlockValues {
+    float size = 0;
+    int count = 0;
+};
+
+BlockValues ValuesOf(HostParamBlock& block)
+{
+    BlockValues values;
+    Interval valid = FOREVER;
+    block.GetValue(kSize, 0, values.size, valid);
+    block.GetValue(kCount, 0, values.count, valid);
+    return values;
+}
+
 // A stored type is whatever a damaged file holds; a number that is no parameter type used to be read as an enum
 // value it cannot be (found by fuzz_scene_file). Entries of another kind or of no type at all are ignored.
 TEST(HostParamBlock, LoadAppliesOnlyEntriesOfTheParametersKind)
@@ -67,13 +81,9 @@ TEST(HostParamBlock, LoadAppliesOnlyEntriesOfTheParametersKind)
         block.SetValue(kCount, 0, 1);
         verdigo::host::ChunkReader reader(ValuesChunk({c.stored}));
         EXPECT_EQ(block.Load(&reader), IO_OK);
-        float size = 0;
-        int count = 0;
-        Interval valid = FOREVER;
-        block.GetValue(kSize, 0, size, valid);
-        block.GetValue(kCount, 0, count, valid);
-        EXPECT_EQ(size, c.size);
-        EXPECT_EQ(count, c.count);
+        const BlockValues values = ValuesOf(block);
+        EXPECT_EQ(values.size, c.size);
+        EXPECT_EQ(values.count, c.count);
     }
 }
 
@@ -100,13 +110,9 @@ TEST(HostParamBlock, AValuesChunkGivenAgainGoesOnFromTheFirst)
     HostParamBlock block(&testBlockDesc);
     verdigo::host::ChunkReader reader(bytes);
     EXPECT_EQ(block.Load(&reader), IO_OK);
-    float size = 0;
-    int count = 0;
-    Interval valid = FOREVER;
-    block.GetValue(kSize, 0, size, valid);
-    block.GetValue(kCount, 0, count, valid);
-    EXPECT_EQ(size, 2.5f);
-    EXPECT_EQ(count, 9);
+    const BlockValues values = ValuesOf(block);
+    EXPECT_EQ(values.size, 2.5f);
+    EXPECT_EQ(values.count, 9);
 }
 
 } // namespace
