@@ -1,12 +1,21 @@
 #include "verdigo_tool_object.h"
 
-// The first node, in pre-order with children in index order, under `node` whose object is `object`.
-static INode* FindNodeReferencing(INode* node, Object* object)
+#include <vector>
+
+// The first node, in pre-order with children in index order, under `root` whose object is `object`. A loop over a
+// stack of its own: the tree is as deep as the user's parent chains, which no call stack is sure to hold.
+static INode* FindNodeReferencing(INode* root, Object* object)
 {
-    if (!node || !object) return nullptr;
-    if (node->GetObjectRef() == object) return node;
-    for (int i = 0; i < node->NumberOfChildren(); ++i) {
-        if (INode* found = FindNodeReferencing(node->GetChildNode(i), object)) return found;
+    if (!root || !object) return nullptr;
+    std::vector<INode*> pending{root};
+    while (!pending.empty()) {
+        INode* node = pending.back();
+        pending.pop_back();
+        if (node->GetObjectRef() == object) return node;
+        // Last child first onto the stack, so that the first child comes out first.
+        for (int i = node->NumberOfChildren() - 1; i >= 0; --i) {
+            if (INode* child = node->GetChildNode(i)) pending.push_back(child);
+        }
     }
     return nullptr;
 }

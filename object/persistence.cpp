@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "object/post_load_callback.h"
 #include "object/scene_chunks.h"
@@ -169,6 +170,19 @@ void LoadInstances(ILoad* iload, std::vector<InstanceRecord>& instances)
     }
 }
 
+// Whether the chunk is the first of its id in this object's data; a later one is logged and skipped. Each list is
+// given once: a second instances chunk would double the instances, a second sources chunk would renumber the slots
+// that the first chunk's instances name, and which of two was meant is not known, so the first stands.
+bool FirstOfItsId(std::vector<WORD>& seen, WORD id, const char* chunkName)
+{
+    if (std::find(seen.begin(), seen.end(), id) == seen.end()) {
+        seen.push_back(id);
+        return true;
+    }
+    DebugLog("    !! %s given again, skipped", chunkName);
+    return false;
+}
+
 } // namespace
 
 IOResult VerdigoToolObject::Save(ISave* isave)
@@ -192,13 +206,22 @@ IOResult VerdigoToolObject::Load(ILoad* iload)
     DebugLog(">>> Load() this=%p", static_cast<void*>(this));
     auto* callback = new MPPostLoadCB(this);
     instances.clear();
+    std::vector<WORD> seen;
     while (iload->OpenChunk() == IO_OK) {
         const WORD id = static_cast<WORD>(iload->CurChunkID() & 0xFFFF);
         switch (id) {
-        case CHUNK_SOURCES: LoadHandles(iload, "CHUNK_SOURCES", callback->srcs, &callback->missingSourceSlots); break;
+        case CHUNK_SOURCES:
+            if (FirstOfItsId(seen, id, "CHUNK_SOURCES")) {
+                LoadHandles(iload, "CHUNK_SOURCES", callback->srcs, &callback->missingSourceSlots);
+            }
+            break;
         // A surface slot holds no instances: a missing one is simply not there.
-        case CHUNK_SURFACES: LoadHandles(iload, "CHUNK_SURFACES", callback->surfs, nullptr); break;
-        case CHUNK_INSTANCES: LoadInstances(iload, instances); break;
+        case CHUNK_SURFACES:
+            if (FirstOfItsId(seen, id, "CHUNK_SURFACES")) LoadHandles(iload, "CHUNK_SURFACES", callback->surfs, nullptr);
+            break;
+        case CHUNK_INSTANCES:
+            if (FirstOfItsId(seen, id, "CHUNK_INSTANCES")) LoadInstances(iload, instances);
+            break;
         default: DebugLog("    unknown chunk id=0x%X, skipped", static_cast<unsigned>(id)); break;
         }
         iload->CloseChunk();

@@ -4,7 +4,9 @@
 # scripts, each followed by a NUL and the header it includes (as resource.h, the name the fuzz target gives it), and
 # a scene of eight objects whose empty source and surface lists each claim ten million entries
 # (scene_file/crafted-claims-large-lists.vsc: a few kilobytes that a loader sizing its lists by the claims would
-# have take hundreds of megabytes, past the fuzz run's memory limit).
+# have take hundreds of megabytes, past the fuzz run's memory limit), and copies of a scene and of an object's data
+# with one chunk given twice (scene_file/crafted-*-twice.vsc, object_load/*-twice.bin: the scene refuses them, the
+# object keeps the first of each list).
 # The OBJ seeds, the other crafted scene seeds (scene_file/crafted-*.vsc), the object data that claims far more
 # entries than it holds (object_load/claims-large-lists.bin) and the other resource-script seeds are written by hand.
 set -euo pipefail
@@ -15,6 +17,11 @@ trap 'rm -rf "$scratch"' EXIT
 "$host" run seed_scenes.vds --out "$scratch" >/dev/null
 cp "$scratch"/*.vsc scene_file/
 python3 extract_object_data.py object_load "$scratch"/*.vsc
+python3 give_chunk_twice.py scene_file/with-object.vsc scene_file/crafted-handle-twice.vsc 5644 0010 0011
+python3 give_chunk_twice.py scene_file/with-object.vsc scene_file/crafted-parameter-block-twice.vsc 5644 0010 0020 0022
+python3 give_chunk_twice.py scene_file/with-object.vsc scene_file/crafted-object-data-twice.vsc 5644 0010 0020 0023
+python3 give_chunk_twice.py object_load/source-gone-0.bin object_load/sources-twice.bin 1001
+python3 give_chunk_twice.py object_load/source-gone-0.bin object_load/instances-twice.bin 1003
 { for k in 1 2 3 4 5 6 7 8; do echo "create-object Claims$k"; done; echo "save claims.vsc"; } >"$scratch"/claims.vds
 "$host" run "$scratch"/claims.vds --out "$scratch"/claims >/dev/null
 python3 claim_large_lists.py "$scratch"/claims/claims.vsc scene_file/crafted-claims-large-lists.vsc 10000000

@@ -100,6 +100,7 @@ IOResult HostParamBlock::Save(ISave* isave)
 
 IOResult HostParamBlock::Load(ILoad* iload)
 {
+    // Each entry sets its parameter's slot, so a values chunk given again goes on from the first and nothing doubles.
     while (iload->OpenChunk() == IO_OK) {
         StoredValue value{};
         ULONG read = 0;

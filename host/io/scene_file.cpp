@@ -28,6 +28,20 @@ const WORD kObjectDataChunk = 0x0023;
 const uint32_t kFormatVersion = 1;
 const ULONG kRootHandle = 0;
 
+// What a node's chunk gives, for a chunk that a node holds at most once (its object is refused twice on its own).
+const char* NodeChunkName(WORD id)
+{
+    switch (id) {
+    case kHandleChunk: return "handle";
+    case kParentChunk: return "parent";
+    case kNameChunk: return "name";
+    case kNodeTMChunk: return "transform";
+    case kObjectOffsetChunk: return "object offset";
+    case kWireColorChunk: return "wire colour";
+    default: return nullptr;
+    }
+}
+
 // A counter past the last handle is saved as the last handle itself, so a file that names the last as its next
 // leaves none to take: the handle of a deleted node that held it may still be named by an object in the scene.
 HandleCounter NextHandleNamed(uint32_t stored)
@@ -112,16 +126,19 @@ public:
         scene.root = std::make_unique<HostNode>(kRootHandle, L"Scene Root");
         if (in_.OpenChunk() != IO_OK) Fail("a chunk is damaged");
         const size_t sceneBytes = in_.Remaining();
-        bool versionSeen = false;
+        ChunksSeen seen;
         // Whatever the file says, and wherever it says it, handles continue past every loaded node's.
         HandleCounter namedNextHandle = 1;
         while (Open()) {
             switch (in_.CurChunkID()) {
             case kVersionChunk:
+                seen.Once(kVersionChunk, "the scene gives its format version");
                 if (ReadU32() != kFormatVersion) Fail("unsupported format version");
-                versionSeen = true;
                 break;
-            case kNextHandleChunk: namedNextHandle = NextHandleNamed(ReadU32()); break;
+            case kNextHandleChunk:
+                seen.Once(kNextHandleChunk, "the scene gives its next handle");
+                namedNextHandle = NextHandleNamed(ReadU32());
+                break;
             case kNodeChunk: ReadNode(scene); break;
             default: break;
             }
@@ -129,7 +146,7 @@ public:
             if (steps_) steps_(sceneBytes - in_.Remaining(), sceneBytes);
         }
         in_.CloseChunk();
-        if (!versionSeen) Fail("the format version is missing");
+        if (!seen.Holds(kVersionChunk)) Fail("the format version is missing");
         if (in_.OpenChunk() != IO_END) Fail("bytes follow the scene");
         scene.nextHandle = std::max(scene.nextHandle, namedNextHandle);
         return scene;
@@ -139,6 +156,21 @@ public:
     ChunkReader& Reader() { return in_; }
 
 private:
+    // The chunks met so far at one level. Each that a level holds once must come once: a second would stand for the
+    // first unseen (a handle given again would file its node under another handle than the one it was made with).
+    class ChunksSeen {
+    public:
+        void Once(WORD id, const std::string& who)
+        {
+            if (Holds(id)) throw SceneFileError(who + " twice");
+            ids_.push_back(id);
+        }
+        bool Holds(WORD id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
+
+    private:
+        std::vector<WORD> ids_;
+    };
+
     [[noreturn]] void Fail(const std::string& reason)
     {
         throw SceneFileError(in_.Fault().empty() ? reason : in_.Fault());
@@ -182,8 +214,11 @@ private:
         Matrix3 offset(1);
         DWORD wireColor = 0x00808080;
         std::unique_ptr<HostNode> node;
+        ChunksSeen seen;
         while (Open()) {
-            switch (in_.CurChunkID()) {
+            const WORD id = in_.CurChunkID();
+            if (const char* what = NodeChunkName(id)) seen.Once(id, std::string("a node gives its ") + what);
+            switch (id) {
             case kHandleChunk: handle = ReadU32(); break;
             case kParentChunk: parent = ReadU32(); break;
             case kNameChunk: {
@@ -227,6 +262,7 @@ private:
     void ReadObject(HostNode& node)
     {
         Object* object = nullptr;
+        ChunksSeen seen;
         while (Open()) {
             switch (in_.CurChunkID()) {
             case kClassChunk: {
@@ -239,8 +275,14 @@ private:
                 node.SetObject(object);
                 break;
             }
-            case kReference0Chunk: LoadPart(object && object->NumRefs() > 0 ? object->GetReference(0) : nullptr); break;
-            case kObjectDataChunk: LoadPart(object); break;
+            case kReference0Chunk:
+                seen.Once(kReference0Chunk, "an object gives its parameter block");
+                LoadPart(object && object->NumRefs() > 0 ? object->GetReference(0) : nullptr);
+                break;
+            case kObjectDataChunk:
+                seen.Once(kObjectDataChunk, "an object gives its data");
+                LoadPart(object);
+                break;
             default: break;
             }
             in_.CloseChunk();

@@ -2,9 +2,9 @@
 // verdigo-host of this build as a child of the test, started without a shell so that the test knows its process id
 // (to send it a signal while it runs) and can set limits on it: a file-size limit under which a write fails with
 // "File too large" (SIGXFSZ left to its default action, as a shell's `ulimit -f` leaves it: the host must not let it
-// end the run), and signals it starts out ignoring (as under nohup). Its standard output and error go to pipes,
-// which no file-size limit cuts; the output's pipe may have lost its reader before the host starts, as when the
-// command it feeds has ended. No signal leaves a core file.
+// end the run), a stack limit, and signals it starts out ignoring (as under nohup). Its standard output and error go
+// to pipes, which no file-size limit cuts; the output's pipe may have lost its reader before the host starts, as when
+// the command it feeds has ended. No signal leaves a core file.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +24,7 @@ struct HostChildLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     std::vector<int> ignoredSignals;
     bool outputReaderGone = false;
+    rlim_t stackBytes = RLIM_INFINITY;   // the main thread's stack, as a shell's `ulimit -s` sets it
 };
 
 class HostChild {
@@ -52,6 +53,10 @@ public:
             setrlimit(RLIMIT_FSIZE, &fileSize);
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
+            if (limits.stackBytes != RLIM_INFINITY) {
+                const rlimit stack{limits.stackBytes, limits.stackBytes};
+                setrlimit(RLIMIT_STACK, &stack);
+            }
             for (const int defaulted : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(defaulted, SIG_DFL);
             for (const int ignored : limits.ignoredSignals) signal(ignored, SIG_IGN);
             execv(argv[0], argv.data());

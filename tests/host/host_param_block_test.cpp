@@ -41,6 +41,20 @@ uint32_t Bits(float value)
     return bits;
 }
 
+struct BlockValues {
+    float size = 0;
+    int count = 0;
+};
+
+BlockValues ValuesOf(HostParamBlock& block)
+{
+    BlockValues values;
+    Interval valid = FOREVER;
+    block.GetValue(kSize, 0, values.size, valid);
+    block.GetValue(kCount, 0, values.count, valid);
+    return values;
+}
+
 // A stored type is whatever a damaged file holds; a number that is no parameter type used to be read as an enum
 // value it cannot be (found by fuzz_scene_file). Entries of another kind or of no type at all are ignored.
 TEST(HostParamBlock, LoadAppliesOnlyEntriesOfTheParametersKind)
@@ -67,13 +81,9 @@ TEST(HostParamBlock, LoadAppliesOnlyEntriesOfTheParametersKind)
         block.SetValue(kCount, 0, 1);
         verdigo::host::ChunkReader reader(ValuesChunk({c.stored}));
         EXPECT_EQ(block.Load(&reader), IO_OK);
-        float size = 0;
-        int count = 0;
-        Interval valid = FOREVER;
-        block.GetValue(kSize, 0, size, valid);
-        block.GetValue(kCount, 0, count, valid);
-        EXPECT_EQ(size, c.size);
-        EXPECT_EQ(count, c.count);
+        const BlockValues values = ValuesOf(block);
+        EXPECT_EQ(values.size, c.size);
+        EXPECT_EQ(values.count, c.count);
     }
 }
 
@@ -88,6 +98,21 @@ TEST(HostParamBlock, LoadRefusesAValuesChunkThatEndsInsideAnEntry)
         const bool whole = extra == 0 || extra == sizeof(StoredValue);
         EXPECT_EQ(block.Load(&reader), whole ? IO_OK : IO_ERROR);
     }
+}
+
+// Values are kept by parameter, never appended: a values chunk given again goes on from the first, as the later of
+// two entries for one parameter in one chunk does, and what it leaves out keeps the first chunk's value.
+TEST(HostParamBlock, AValuesChunkGivenAgainGoesOnFromTheFirst)
+{
+    std::vector<uint8_t> bytes = ValuesChunk({{kSize, TYPE_FLOAT, Bits(2.5f)}, {kCount, TYPE_INT, 7}});
+    const std::vector<uint8_t> again = ValuesChunk({{kCount, TYPE_INT, 9}});
+    bytes.insert(bytes.end(), again.begin(), again.end());
+    HostParamBlock block(&testBlockDesc);
+    verdigo::host::ChunkReader reader(bytes);
+    EXPECT_EQ(block.Load(&reader), IO_OK);
+    const BlockValues values = ValuesOf(block);
+    EXPECT_EQ(values.size, 2.5f);
+    EXPECT_EQ(values.count, 9);
 }
 
 } // namespace

@@ -199,6 +199,68 @@ TEST_F(SceneFile, NodeWithASecondObjectOrClassFails)
     }
 }
 
+// Node 5 with a helper object, naming handle 6 after the object, and another node 5 beside it: the first, made as 5
+// and filed under 6, would leave two nodes answering to 5, and deleting one would free the other while the tree
+// still held it.
+std::vector<uint8_t> SceneWithAHandleAgainAfterTheObject()
+{
+    HostHelperObject helper;
+    CraftedScene scene;
+    scene.Begin(CraftedScene::kNode);
+    scene.U32(CraftedScene::kHandle, 5);
+    scene.Begin(CraftedScene::kObject);
+    scene.Words(CraftedScene::kClass, {static_cast<uint32_t>(helper.SuperClassID()),
+                                       static_cast<uint32_t>(helper.ClassID().PartA()),
+                                       static_cast<uint32_t>(helper.ClassID().PartB())});
+    scene.End();
+    scene.U32(CraftedScene::kHandle, 6);
+    scene.End();
+    scene.Begin(CraftedScene::kNode);
+    scene.U32(CraftedScene::kHandle, 5);
+    scene.End();
+    return scene.Finish();
+}
+
+// Each chunk that the format holds once where it stands is refused when given again: a reader that kept the last
+// (or appended) would build another scene than the one the file's first chunk describes.
+TEST_F(SceneFile, AChunkGivenTwiceIsRefusedAndKeepsTheOpenScene)
+{
+    SaveSceneFile(core, path);
+    const std::vector<uint8_t> good = ReadFile(path);
+    const std::string open = Describe();
+    using C = CraftedScene;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"the format version", GivenTwice(good, {C::kVersion}), "the scene gives its format version twice"},
+        {"the next handle", GivenTwice(good, {C::kNextHandle}), "the scene gives its next handle twice"},
+        {"a handle", GivenTwice(good, {C::kNode, C::kHandle}), "a node gives its handle twice"},
+        {"a handle naming another node after the object", SceneWithAHandleAgainAfterTheObject(),
+         "a node gives its handle twice"},
+        {"a parent", GivenTwice(good, {C::kNode, C::kParent}), "a node gives its parent twice"},
+        {"a name", GivenTwice(good, {C::kNode, C::kName}), "a node gives its name twice"},
+        {"a transform", GivenTwice(good, {C::kNode, C::kNodeTM}), "a node gives its transform twice"},
+        {"an object offset", GivenTwice(good, {C::kNode, C::kObjectOffset}), "a node gives its object offset twice"},
+        {"a wire colour", GivenTwice(good, {C::kNode, C::kWireColor}), "a node gives its wire colour twice"},
+        {"an object", GivenTwice(good, {C::kNode, C::kObject}), "node 1 holds two objects"},
+        {"a class", GivenTwice(good, {C::kNode, C::kObject, C::kClass}), "an object names its class twice"},
+        {"an object's data", GivenTwice(good, {C::kNode, C::kObject, C::kObjectData}), "an object gives its data twice"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteFile(path, row.bytes);
+        try {
+            LoadScene(core, path, factory);
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneFileError& error) {
+            EXPECT_STREQ(error.what(), row.reason);
+        }
+        EXPECT_EQ(Describe(), open);
+    }
+}
+
 // Nodes of the given handles under the root, with a next-handle chunk of `namedNext` before or after them.
 std::vector<uint8_t> SceneOfHandles(const std::vector<uint32_t>& handles, uint32_t namedNext, bool nextFirst)
 {
@@ -320,8 +382,9 @@ std::vector<uint8_t> MeshChunks(const std::vector<MeshChunk>& chunks)
     return out.TakeBytes();
 }
 
-// Faces are checked against the vertices the mesh ends with (a vertex chunk may come again after them), and every
-// vertex is finite, so that what loads also saves a file that loads.
+// Faces are checked against the vertices the mesh ends with (a vertex chunk may come again after them, and a face
+// chunk too: the last of each kind stands for the mesh), and every vertex is finite, so that what loads also saves a
+// file that loads.
 TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
 {
     const std::vector<Point3> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -338,6 +401,8 @@ TEST(MeshObjectLoad, FacesNameTheFinalVerticesAndVerticesAreFinite)
         {"a face naming the fourth of three second", {{three, {}}, {{}, {0, 3, 2}}}, false},
         {"fewer vertices after the faces", {{three, {}}, {{}, {0, 1, 2}}, {two, {}}}, false},
         {"more vertices after the faces", {{two, {}}, {{}, {0, 1, 2}}, {three, {}}}, true},
+        {"faces again, the last naming the fourth of three", {{three, {}}, {{}, {0, 1, 2}}, {{}, {0, 1, 3}}}, false},
+        {"faces again, the first naming the fourth of three", {{three, {}}, {{}, {0, 1, 3}}, {{}, {0, 1, 2}}}, true},
         {"the largest float", {{{{largest, -largest, 0}, {1, 0, 0}, {0, 1, 0}}, {}}}, true},
         {"an infinite vertex", {{{{0, 0, 0}, {INFINITY, 0, 0}, {0, 1, 0}}, {}}}, false},
         {"a NaN vertex", {{{{0, 0, 0}, {1, 0, 0}, {0, 0, NAN}}, {}}}, false},

@@ -34,29 +34,6 @@ void ExpectNoSanitizerReport(const HostRun& run)
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
 }
 
-// How the nodes N1, N2, ... of a scene hang: each under the one before, side by side under the root, or all but N1
-// under N1.
-enum class Tree { Chain, Flat, UnderFirst };
-
-// `count` nodes N1, N2, ... in the given tree; with another first handle, the nodes are named by their handles.
-void WriteSceneOfNodes(const std::string& path, uint32_t count, Tree tree, uint32_t firstHandle = 1)
-{
-    CraftedScene scene;
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t handle = firstHandle + k;
-        scene.Begin(CraftedScene::kNode);
-        scene.U32(CraftedScene::kHandle, handle);
-        scene.U32(CraftedScene::kParent,
-                  k == 0 ? 0 : tree == Tree::Chain ? handle - 1 : tree == Tree::UnderFirst ? firstHandle : 0);
-        const std::string name = "N" + std::to_string(handle);
-        scene.Words(CraftedScene::kName, std::vector<uint32_t>(name.begin(), name.end()));
-        scene.End();
-    }
-    const std::vector<uint8_t> bytes = scene.Finish();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
 // One polygon of `corners` corners on the unit circle.
 std::string PolygonObj(int corners)
 {

@@ -1,5 +1,6 @@
 // The window tree: classes, geometry and hit testing, focus, and the message queue.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <iterator>
@@ -53,6 +54,68 @@ TEST_F(Win32Windows, WindowFromPointFindsTheDeepestVisibleWindow)
     ShowWindow(child, SW_HIDE);
     EXPECT_EQ(WindowFromPoint(POINT{115, 75}), frame) << "a hidden window and its children are not hit";
     EXPECT_FALSE(IsWindowVisible(grandchild));
+}
+
+// A window hears WM_DESTROY before its children, the last created first, each subtree whole before the next.
+TEST_F(Win32Windows, DestroyingAWindowTellsItThenItsChildrenLastFirstDepthFirst)
+{
+    const HWND beside = RecordingWindow(frame, 200, 20, 50, 50);
+    const HWND besideChild = RecordingWindow(beside, 1, 1, 5, 5);
+    ReceivedMessages().clear();
+    EXPECT_TRUE(DestroyWindow(frame));
+    std::vector<HWND> told;
+    for (const Received& r : ReceivedMessages()) {
+        if (r.message == WM_DESTROY) told.push_back(r.window);
+    }
+    EXPECT_EQ(told, (std::vector<HWND>{frame, beside, besideChild, child, grandchild}));
+    for (const HWND gone : told) EXPECT_FALSE(IsWindow(gone));
+    EXPECT_FALSE(DestroyWindow(frame));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// A chain of child windows far deeper than the stack of the thread that runs it: made, hit tested at its corner and
+// destroyed there.
+struct DeepWindowChain {
+    // At a hundred bytes or so of stack a level, a walk that recursed would need ten megabytes.
+    static constexpr int kDepth = 100000;
+    static constexpr size_t kStackBytes = 256 * 1024;
+
+    static void* Run(void* argument)
+    {
+        auto* chain = static_cast<DeepWindowChain*>(argument);
+        chain->top = RecordingWindow(nullptr, 1000, 1000, 10, 10);
+        HWND foot = chain->top;
+        for (int level = 1; level < kDepth; ++level) foot = RecordingWindow(foot, 0, 0, 10, 10);
+        chain->hitFoot = WindowFromPoint(POINT{1005, 1005}) == foot;
+        ReceivedMessages().clear();
+        chain->destroyed = DestroyWindow(chain->top) == TRUE;
+        for (const Received& r : ReceivedMessages()) chain->told += r.message == WM_DESTROY ? 1 : 0;
+        chain->footGone = !IsWindow(foot);
+        return nullptr;
+    }
+
+    HWND top = nullptr;
+    bool hitFoot = false;
+    bool destroyed = false;
+    int told = 0;
+    bool footGone = false;
+};
+
+TEST_F(Win32Windows, AChainFarDeeperThanTheStackIsHitAndDestroyed)
+{
+    DeepWindowChain chain;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, DeepWindowChain::kStackBytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, &DeepWindowChain::Run, &chain), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(chain.hitFoot);
+    EXPECT_TRUE(chain.destroyed);
+    EXPECT_EQ(chain.told, DeepWindowChain::kDepth);
+    EXPECT_TRUE(chain.footGone);
+    EXPECT_FALSE(IsWindow(chain.top));
 }
 
 TEST_F(Win32Windows, OverlappingSiblingsFirstCreatedIsOnTop)

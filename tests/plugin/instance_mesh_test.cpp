@@ -258,6 +258,20 @@ TEST_F(InstanceMeshTest, StaleOwnerHandleIsDroppedAndTheTreeSearchedAgain)
     loose->DeleteThis();
 }
 
+// An object that several nodes hold answers with the first of them as a redraw meets them: pre-order, children in
+// order (not the nearest to the root, nor the last child first).
+TEST_F(InstanceMeshTest, TheOwnerOfASharedObjectIsItsFirstNodeInPreOrder)
+{
+    VerdigoToolObject* shared = CreateObject();
+    HostNode* group = AddNode(L"Group", nullptr);
+    HostNode* first = AddNode(L"First", shared);
+    HostNode* second = AddNode(L"Second", shared);
+    group->AttachChild(first);
+    group->AttachChild(second);
+    AddNode(L"Beside", shared);
+    EXPECT_EQ(shared->FindOwnerNode(), first);
+}
+
 TEST_F(InstanceMeshTest, CopiesBeyondWhatAMeshCanCountGiveTheEmptyMesh)
 {
     // Three copies: 3 x 2^30 wraps a 32-bit sum to a negative count, 3 x 1431655768 to the small positive 8.

@@ -2,12 +2,18 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "host/crafted_scene.h"
 #include "io/chunk_stream.h"
+#include "io/scene_file.h"
 #include "object/post_load_callback.h"
 #include "object/scene_chunks.h"
+#include "plugin/class_desc.h"
 #include "plugin/param_block.h"
+#include "scene/object_classes.h"
 #include "store_fixture.h"
 
 namespace verdigo::test {
@@ -226,12 +232,16 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
     InstanceRecord notFinite = Distinct(2, 0);
     notFinite.tm.SetRow(3, Point3(0, std::numeric_limits<float>::infinity(), 0));
     const std::vector<LoadCase> cases = {
-        {"second sources chunk wins",
-         {{CHUNK_SOURCES, U32s({2, 1, 1})}, {CHUNK_SOURCES, U32s({1, 1})}},
-         1, 0, {}},
-        {"second instances chunk appends",
+        // Each list counts once, the first given: the instances do not double, nor do their slots move.
+        {"a second sources chunk is skipped",
+         {{CHUNK_SOURCES, U32s({1, 1})}, {CHUNK_SOURCES, U32s({0})}},
+         1, 0, {"    !! CHUNK_SOURCES given again, skipped"}},
+        {"a second surfaces chunk is skipped",
+         {{CHUNK_SURFACES, U32s({1, 7})}, {CHUNK_SURFACES, U32s({2, 7, 8})}},
+         0, 0, {"    !! CHUNK_SURFACES given again, skipped", "<<< Load() done, instances=0 srcs=0 surfs=1"}},
+        {"a second instances chunk is skipped",
          {{CHUNK_INSTANCES, InstancesPayload(1, {one})}, {CHUNK_INSTANCES, InstancesPayload(2, {one, one})}},
-         0, 3, {}},
+         0, 1, {"    !! CHUNK_INSTANCES given again, skipped"}},
         {"unknown chunk is skipped",
          {{0x2000, U32s({5, 5})}, {CHUNK_INSTANCES, InstancesPayload(1, {one})}},
          0, 1, {"    unknown chunk id=0x2000, skipped"}},
@@ -289,6 +299,43 @@ TEST_F(Persistence, LoadsOddAndHostileChunksSafely)
             callback->proc(&reader);
         }
         EXPECT_EQ(loaded->sourceHandles.size(), c.sources);
+    }
+}
+
+// In a whole scene, the host refuses the object's parameter block or data given twice before the object reads the
+// second: loading a block twice would leave the first's values wherever the second is silent, and a second data
+// chunk would register a second post-load callback on the one object.
+TEST_F(Persistence, ASceneGivingTheObjectsBlockOrDataTwiceIsRefused)
+{
+    AddSource(L"S");
+    object->instances.push_back(InstanceAt(Point3(1, 2, 3)));
+    const std::string path = DriveC() + "/given_twice.scene";
+    host::SaveSceneFile(core, path);
+    std::vector<uint8_t> good;
+    {
+        std::ifstream file(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    using C = CraftedScene;
+    const struct {
+        WORD chunk;
+        const char* reason;
+    } cases[] = {
+        {C::kReference0, "an object gives its parameter block twice"},
+        {C::kObjectData, "an object gives its data twice"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.reason);
+        const std::vector<uint8_t> bytes = GivenTwice(good, {C::kNode, C::kObject, row.chunk});
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        try {
+            host::LoadScene(core, path, host::SceneObjectFactory(&mpainterClassDesc));
+            ADD_FAILURE() << "loaded";
+        } catch (const host::SceneFileError& error) {
+            EXPECT_STREQ(error.what(), row.reason);
+        }
+        EXPECT_EQ(core.FindNode(L"Verdigo001"), node);
     }
 }
 

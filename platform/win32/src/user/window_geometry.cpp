@@ -30,21 +30,32 @@ bool Reachable(const Window& window)
     return (window.style & WS_VISIBLE) && !(window.style & WS_DISABLED);
 }
 
-// The deepest reachable window among `siblings` (topmost first) that holds the point, given in the coordinates
+// The topmost reachable window among `siblings` (topmost first) that holds the point, given in the coordinates
 // the siblings' rectangles use. A window transparent to hit tests (a group box) lets the point through to the
 // siblings beneath. Owned windows among children are top-level and are looked at there.
-HWND DeepestAt(const std::vector<HWND>& siblings, POINT point, DWORD childStyle)
+HWND TopmostAt(const std::vector<HWND>& siblings, POINT point, DWORD childStyle)
 {
     for (HWND handle : siblings) {
         const Window* window = FindWindowRecord(handle);
         if ((window->style & static_cast<DWORD>(WS_CHILD)) != childStyle) continue;
         if (!Reachable(*window) || !Holds(window->rect, point)) continue;
         if (window->hitTransparent) continue;
-        const POINT inside{point.x - window->rect.left, point.y - window->rect.top};
-        const HWND child = DeepestAt(window->children, inside, WS_CHILD);
-        return child ? child : handle;
+        return handle;
     }
     return nullptr;
+}
+
+// The deepest window under the point among the top-level `windows` and their children, level by level down one
+// path: a loop, since a window tree is as deep as its maker chose.
+HWND DeepestAt(const std::vector<HWND>& windows, POINT point)
+{
+    HWND deepest = nullptr;
+    for (HWND hit = TopmostAt(windows, point, 0); hit; hit = TopmostAt(FindWindowRecord(hit)->children, point, WS_CHILD)) {
+        deepest = hit;
+        const RECT& rect = FindWindowRecord(hit)->rect;
+        point = POINT{point.x - rect.left, point.y - rect.top};
+    }
+    return deepest;
 }
 
 } // namespace
@@ -122,7 +133,7 @@ WINBASEAPI BOOL IsWindowVisible(HWND handle)
 
 WINBASEAPI HWND WindowFromPoint(POINT point)
 {
-    return win32_user::DeepestAt(win32_user::TopLevelWindows(), point, 0);
+    return win32_user::DeepestAt(win32_user::TopLevelWindows(), point);
 }
 
 WINBASEAPI int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)

@@ -106,18 +106,32 @@ WINBASEAPI HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR window
 
 WINBASEAPI BOOL DestroyWindow(HWND handle)
 {
-    Window* window = FindWindowRecord(handle);
-    if (!window) {
+    if (!FindWindowRecord(handle)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    // A window hears WM_DESTROY before its children, its last child first, and goes after all of them. The windows
+    // told so far and not yet gone are a stack of their own, as deep as the tree may be; each is looked up again
+    // before use, since a window procedure may destroy windows while it hears the message.
+    std::vector<HWND> told{handle};
     SendMessageW(handle, WM_DESTROY, 0, 0);
-    while (!window->children.empty()) DestroyWindow(window->children.back());
-    if (Window* parent = FindWindowRecord(window->parent)) win32_user::Remove(parent->children, handle);
-    win32_user::Remove(win32_user::TopLevel(), handle);
-    win32_user::DropFocusOf(handle);
-    win32_user::LiveWindows().erase(window);
-    delete window;
+    while (!told.empty()) {
+        const HWND current = told.back();
+        Window* window = FindWindowRecord(current);
+        if (window && !window->children.empty()) {
+            const HWND child = window->children.back();
+            told.push_back(child);
+            SendMessageW(child, WM_DESTROY, 0, 0);
+            continue;
+        }
+        told.pop_back();
+        if (!window) continue;
+        if (Window* parent = FindWindowRecord(window->parent)) win32_user::Remove(parent->children, current);
+        win32_user::Remove(win32_user::TopLevel(), current);
+        win32_user::DropFocusOf(current);
+        win32_user::LiveWindows().erase(window);
+        delete window;
+    }
     return TRUE;
 }
 
