@@ -10,4 +10,7 @@ void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
 // The node named by a script argument; throws a ScriptError naming it when it does not exist.
 HostNode& NodeNamed(Session& session, const std::string& name);
 
+// "incomplete: writing to it failed: REASON" when a write of the plug-in to its log failed; empty otherwise.
+std::string LogIncompleteness(const Session& session);
+
 } // namespace verdigo::host

@@ -35,6 +35,9 @@ public:
     // FileReadError with the reason.
     std::string ReadLog() const;
     std::uintmax_t LogSize() const;
+    // The system's error that first failed a write of the plug-in to its log (0 when none did): the plug-in goes on
+    // without a word, so that the log may lack lines or run two of them together.
+    int LogWriteError() const;
     // What the steps so far reported for the closing summary.
     SessionSummary& Summary() { return summary_; }
 

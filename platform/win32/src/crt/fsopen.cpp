@@ -4,8 +4,11 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <win32_host.h>
 #include <windows.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "../path/host_path.h"
@@ -64,18 +67,114 @@ bool HoldsOtherThanAFile(const char* hostPath) {
 // Why a descriptor that open() gave may not become the stream, or 0; a regular file
 // blocks again as files do, and "w" empties it. A file with a second name (a hard link
 // planted beside it) is written under neither: its other name may lie anywhere.
-int RefusalOf(int fd, const std::string& hostMode) {
+
+
+bool Writes(const std::string& hostMode) {
+  return hostMode[0] != 'r' || hostMode.find('+') != std::string::npos;
+}
+
+// The first error that failed an open to write or a write of each file, by host path. A stream goes on after a
+// failed write, as the Microsoft runtime's does, and a writer that could not open its file may try again later:
+// neither says so to anyone, but whoever reads the file may ask.
+std::mutex writeErrorsLock;
+std::map<std::string, int>& WriteErrors() {
+  static std::map<std::string, int> errors;
+  return errors;
+}
+
+void NoteWriteError(const std::string& hostPath, int error) {
+  const std::lock_guard<std::mutex> hold(writeErrorsLock);
+  int& first = WriteErrors()[hostPath];
+  if (first == 0) first = error;
+}
+
+// The stream's own descriptor, through which every read and write passes, so that the stand-in sees what fails.
+struct StreamFile {
+  int fd;
+  std::string hostPath;
+};
+
+ssize_t ReadStream(void* cookie, char* buffer, size_t bytes) {
+  const StreamFile& file = *static_cast<StreamFile*>(cookie);
+  ssize_t got = -1;
+  do {
+    got = read(file.fd, buffer, bytes);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+// Writes everything or fails: the C library takes a short count as a failure.
+ssize_t WriteStream(void* cookie, const char* buffer, size_t bytes) {
+  const StreamFile& file = *static_cast<StreamFile*>(cookie);
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t written = write(file.fd, buffer + done, bytes - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      NoteWriteError(file.hostPath, error);
+      errno = error;
+      return -1;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int SeekStream(void* cookie, off64_t* offset, int whence) {
+  const off_t position = lseek(static_cast<StreamFile*>(cookie)->fd, *offset, whence);
+  if (position < 0) return -1;
+  *offset = position;
+  return 0;
+}
+
+int CloseStream(void* cookie) {
+  const StreamFile* file = static_cast<StreamFile*>(cookie);
+  const int closed = close(file->fd);
+  delete file;
+  return closed;
+}
+
+FILE* StreamOn(int fd, const std::string& hostPath, const std::string& streamMode) {
+  auto* file = new StreamFile{fd, hostPath};
+  FILE* stream = fopencookie(file, streamMode.c_str(), {ReadStream, WriteStream, SeekStream, CloseStream});
+  if (stream == nullptr) {
+    delete file;
+    return nullptr;
+  }
+  // fileno() names the descriptor, as on Windows; the C library itself reaches the file only through the cookie.
+  stream->_fileno = fd;
+  return stream;
+}
+
+// Why a descriptor that open() gave may not become the stream, or 0; a regular file
+// blocks again as files do, and "w" empties it. A file with a second name (a hard link
+// planted beside it) is written under neither: its other name may lie anywhere. What the
+// system fails here fails the text meant for the file as a write would.
+int RefusalOf(int fd, const std::string& hostMode, const std::string& hostPath) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return errno;
-  const bool writes = hostMode[0] != 'r' || hostMode.find('+') != std::string::npos;
-  if (!S_ISREG(info.st_mode) || (writes && info.st_nlink > 1)) return kNotAFileError;
+  const auto failed = [&] {
+    const int error = errno;
+    if (Writes(hostMode)) NoteWriteError(hostPath, error);
+    return error;
+  };
+  if (fstat(fd, &info) != 0) return failed();
+  if (!S_ISREG(info.st_mode) || (Writes(hostMode) && info.st_nlink > 1)) return kNotAFileError;
   const int statusFlags = fcntl(fd, F_GETFL);
-  if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) return errno;
-  if (hostMode[0] == 'w' && ftruncate(fd, 0) != 0) return errno;
+  if (statusFlags < 0 || fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) return failed();
+  if (hostMode[0] == 'w' && ftruncate(fd, 0) != 0) return failed();
   return 0;
 }
 
 }  // namespace
+
+int Win32StreamWriteError(const char* windowsPath) {
+  std::string hostPath;
+  if (windowsPath == nullptr || !win32::HostPathFromWindowsPath(windowsPath, &hostPath)) return 0;
+  const std::lock_guard<std::mutex> hold(writeErrorsLock);
+  const auto found = WriteErrors().find(hostPath);
+  return found == WriteErrors().end() ? 0 : found->second;
+}
 
 // A name planted in the drive's folder must not lead elsewhere or stall the caller, so the
 // open neither follows a link at the last name nor waits (a pipe with no reader would hold
@@ -90,11 +189,13 @@ FILE* _fsopen(const char* fileName, const char* mode, int shareFlag) {
   const int fd = open(hostPath.c_str(), OpenFlags(hostMode) | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) {
     const int error = errno;
-    return FailWith(HoldsOtherThanAFile(hostPath.c_str()) ? kNotAFileError : error);
+    if (HoldsOtherThanAFile(hostPath.c_str())) return FailWith(kNotAFileError);
+    if (Writes(hostMode)) NoteWriteError(hostPath, error);
+    return FailWith(error);
   }
-  int error = RefusalOf(fd, hostMode);
+  int error = RefusalOf(fd, hostMode, hostPath);
   const std::string streamMode = hostMode.substr(0, 1) + (hostMode.find('+') != std::string::npos ? "+" : "");
-  FILE* stream = error == 0 ? fdopen(fd, streamMode.c_str()) : nullptr;
+  FILE* stream = error == 0 ? StreamOn(fd, hostPath, streamMode) : nullptr;
   if (stream == nullptr) {
     if (error == 0) error = errno;
     close(fd);
