@@ -137,7 +137,12 @@ struct Played {
 
 class Sweep {
 public:
-    explicit Sweep(fs::path work) : work_(std::move(work)) {}
+    // Plays `script` of the folder `session` (below tests/io_sweep) in runs below `work`.
+    Sweep(fs::path work, const std::string& session, const std::string& script)
+        : work_(std::move(work)), session_(fs::path(VERDIGO_SOURCE_DIR) / "tests/io_sweep" / session),
+          script_("in/" + script)
+    {
+    }
 
     // The session's outputs, as some earlier run left them, so that each run must keep or replace them whole.
     void SetOlderFiles(const Tree& out)
@@ -154,7 +159,7 @@ public:
         const fs::path folder = work_ / name;
         const fs::path root = folder / "root";
         fs::create_directories(root / "out");
-        fs::copy(kSessionFolder(), root / "in", fs::copy_options::recursive);
+        fs::copy(session_, root / "in", fs::copy_options::recursive);
         for (const auto& [file, bytes] : older_) {
             fs::create_directories((root / file).parent_path());
             std::ofstream(root / file, std::ios::binary) << bytes;
@@ -168,7 +173,7 @@ public:
             "ASAN_OPTIONS=" + std::string(asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0",
             "VERDIGO_FAULT_ROOT=" + root.string(), "VERDIGO_FAULT_COUNT=" + (folder / "calls").string(),
             "VERDIGO_FAULT_AT=" + keys, "VERDIGO_FAULT=" + std::string(c.fault.name), "timeout", "-k", "5",
-            std::to_string(kSecondsPerRun), std::string(VERDIGO_BIN_DIR) + "/verdigo-host", "run", "in/session.vds",
+            std::to_string(kSecondsPerRun), std::string(VERDIGO_BIN_DIR) + "/verdigo-host", "run", script_,
             "--out", "out"};
         Played played;
         played.run = RunProgram(argv, folder.string());
@@ -188,10 +193,10 @@ public:
 
     const std::map<std::string, std::string>& Older() const { return older_; }
 
-    static fs::path kSessionFolder() { return fs::path(VERDIGO_SOURCE_DIR) / "tests/io_sweep/session"; }
-
 private:
     fs::path work_;
+    fs::path session_;
+    std::string script_;
     std::map<std::string, std::string> older_;
 };
 
@@ -328,7 +333,7 @@ protected:
 
 TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
 {
-    Sweep sweep(work_);
+    Sweep sweep(work_, "session", "session.vds");
     const Played first = sweep.Play({}, "first");
     ASSERT_EQ(first.run.status, 0) << first.run.err;
     Tree out;
@@ -394,6 +399,71 @@ TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
         std::cout << (runs.empty() ? "holds now, its row can go: " : "known, mended outside the host's commands and readers: ") << known->where
                   << "\n";
         for (const std::string& run : runs) std::cout << "  " << run << "\n";
+    }
+}
+
+// Where a single failure leaves the host's report, call by call: a failed check or size is told with the system's
+// reason, and text the plug-in failed to get into its log is told wherever the log is read. `line` picks the log's
+// write that carries that line; otherwise the call is the fault-free run's first of its kind on the path (the
+// plug-in's, for the log), or its last (the summary's, the last command) when `last` is set.
+TEST_F(IoSweep, ASingleFailureIsToldWhereTheReportReadsWhatFailed)
+{
+    const std::string log = kLog;
+    const std::string listedLog = "  " + log + "  (diagnostic log, ";
+    const struct {
+        const char* script;
+        std::string call;
+        const char* line;
+        bool last;
+        Fault fault;
+        bool stops;
+        std::string said;
+    } rows[] = {
+        {"summary.vds", "stat out", nullptr, true, kEIO, false,
+         "The plug-in's log (whether it lies in out could not be checked: Input/output error): " + log},
+        {"summary.vds", "stat out/drive_c/temp", nullptr, true, kEACCES, false,
+         "The plug-in's log (whether it lies in out could not be checked: Permission denied): " + log},
+        {"summary.vds", "stat out/a.vsc", nullptr, true, kEIO, false,
+         "  out/a.vsc  (scene file, its size could not be read: Input/output error)\n"},
+        {"summary.vds", "stat " + log, nullptr, true, kEIO, false,
+         listedLog + "its size could not be read: Input/output error)\n"},
+        {"summary.vds", "write " + log, "<<< VerdigoToolObject::CTOR done", false, kENOSPC, false,
+         " bytes so far; incomplete: writing to it failed: No space left on device)\n"},
+        {"summary.vds", "open " + log, nullptr, false, kEACCES, false,
+         " bytes so far; incomplete: writing to it failed: Permission denied)\n"},
+        {"expect_log.vds", "write " + log, "<<< VerdigoToolObject::CTOR done", false, kEIO, true,
+         "in/expect_log.vds:3: the log has no line starting with \"<<< VerdigoToolObject::CTOR done\"; the log is "
+         "incomplete: writing to it failed: Input/output error\n"},
+        {"expect_log.vds", "read " + log, nullptr, true, kEIO, true,
+         "in/expect_log.vds:3: the plug-in's log could not be read: " + log + ": Input/output error\n"},
+        {"expect_log.vds", "stat " + log, nullptr, true, kEIO, true,
+         "in/expect_log.vds:3: the plug-in's log could not be read: " + log + ": Input/output error\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.script) + ": " + row.call + " " + row.fault.name);
+        Sweep sweep(work_, "rows", row.script);
+        const Played clean = sweep.Play({}, "clean");
+        ASSERT_EQ(clean.run.status, 0) << clean.run.err;
+        std::string key;
+        if (row.line) {
+            const std::vector<std::string> lines = Lines(clean.root.at(log));
+            const auto at = std::find(lines.begin(), lines.end(), row.line);
+            ASSERT_NE(at, lines.end());
+            key = row.call.substr(0, row.call.find(' ')) + " " + std::to_string(at - lines.begin() + 1) +
+                  row.call.substr(row.call.find(' '));
+        } else {
+            for (const std::string& call : clean.calls) {
+                const size_t kind = call.find(' ');
+                const size_t path = call.find(' ', kind + 1);
+                if (call.substr(0, kind) + call.substr(path) == row.call && (key.empty() || row.last)) key = call;
+            }
+        }
+        ASSERT_FALSE(key.empty()) << "the fault-free run made no such call";
+        const Played played = sweep.Play({{key}, row.fault}, "failing");
+        EXPECT_EQ(played.failed, std::vector<std::string>{key});
+        EXPECT_EQ(played.run.status, row.stops ? 1 : 0) << played.run.err;
+        const std::string& told = row.stops ? played.run.err : played.run.out;
+        EXPECT_NE(told.find(row.said), std::string::npos) << told;
     }
 }
 
