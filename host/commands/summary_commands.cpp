@@ -66,15 +66,16 @@ bool LiesIn(const std::string& path, const std::string& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-// The log's size so far, or why it could not be told; and whether a write of the plug-in to it failed.
+// The log's size so far, or why it could not be told; and, for a log that is there, whether the plug-in failed to
+// get text into it (a log that cannot be opened is told as such).
 std::string LogSizeText(const Session& session)
 {
     std::string text;
     try {
         text = "still open: " + std::to_string(session.LogSize()) + " bytes so far";
     } catch (const FileReadError& error) {
-        text = (error.Step() == FileReadStep::Size ? "its size could not be read: " : "could not be opened: ") +
-               error.Reason();
+        if (error.Step() == FileReadStep::Open) return "could not be opened: " + error.Reason();
+        text = "its size could not be read: " + error.Reason();
     }
     const std::string incomplete = LogIncompleteness(session);
     return incomplete.empty() ? text : text + "; " + incomplete;

@@ -463,7 +463,7 @@ TEST_F(IoSweep, ASingleFailureIsToldWhereTheReportReadsWhatFailed)
         EXPECT_EQ(played.failed, std::vector<std::string>{key});
         EXPECT_EQ(played.run.status, row.stops ? 1 : 0) << played.run.err;
         const std::string& told = row.stops ? played.run.err : played.run.out;
-        EXPECT_NE(told.find(row.said), std::string::npos) << told;
+        EXPECT_NE(told.find(row.said), std::string::npos) << key << "\n" << told;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <win32_host.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -64,11 +65,6 @@ bool HoldsOtherThanAFile(const char* hostPath) {
   return lstat(hostPath, &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Why a descriptor that open() gave may not become the stream, or 0; a regular file
-// blocks again as files do, and "w" empties it. A file with a second name (a hard link
-// planted beside it) is written under neither: its other name may lie anywhere.
-
-
 bool Writes(const std::string& hostMode) {
   return hostMode[0] != 'r' || hostMode.find('+') != std::string::npos;
 }
@@ -76,43 +72,51 @@ bool Writes(const std::string& hostMode) {
 // The first error that failed an open to write or a write of each file, by host path. A stream goes on after a
 // failed write, as the Microsoft runtime's does, and a writer that could not open its file may try again later:
 // neither says so to anyone, but whoever reads the file may ask.
-std::mutex writeErrorsLock;
+std::mutex streamsLock;
 std::map<std::string, int>& WriteErrors() {
   static std::map<std::string, int> errors;
   return errors;
 }
 
+// The host path of each stream's descriptor. The stream's cookie is the descriptor itself: a stream a writer never
+// closes (the plug-in's log) leaves nothing of its own behind.
+std::map<int, std::string>& StreamPaths() {
+  static std::map<int, std::string> paths;
+  return paths;
+}
+
 void NoteWriteError(const std::string& hostPath, int error) {
-  const std::lock_guard<std::mutex> hold(writeErrorsLock);
+  const std::lock_guard<std::mutex> hold(streamsLock);
   int& first = WriteErrors()[hostPath];
   if (first == 0) first = error;
 }
 
-// The stream's own descriptor, through which every read and write passes, so that the stand-in sees what fails.
-struct StreamFile {
-  int fd;
-  std::string hostPath;
-};
+int DescriptorOf(void* cookie) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+}
 
 ssize_t ReadStream(void* cookie, char* buffer, size_t bytes) {
-  const StreamFile& file = *static_cast<StreamFile*>(cookie);
   ssize_t got = -1;
   do {
-    got = read(file.fd, buffer, bytes);
+    got = read(DescriptorOf(cookie), buffer, bytes);
   } while (got < 0 && errno == EINTR);
   return got;
 }
 
 // Writes everything or fails: the C library takes a short count as a failure.
 ssize_t WriteStream(void* cookie, const char* buffer, size_t bytes) {
-  const StreamFile& file = *static_cast<StreamFile*>(cookie);
   size_t done = 0;
   while (done < bytes) {
-    const ssize_t written = write(file.fd, buffer + done, bytes - done);
+    const ssize_t written = write(DescriptorOf(cookie), buffer + done, bytes - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : EIO;
-      NoteWriteError(file.hostPath, error);
+      std::string hostPath;
+      {
+        const std::lock_guard<std::mutex> hold(streamsLock);
+        hostPath = StreamPaths()[DescriptorOf(cookie)];
+      }
+      NoteWriteError(hostPath, error);
       errno = error;
       return -1;
     }
@@ -122,24 +126,30 @@ ssize_t WriteStream(void* cookie, const char* buffer, size_t bytes) {
 }
 
 int SeekStream(void* cookie, off64_t* offset, int whence) {
-  const off_t position = lseek(static_cast<StreamFile*>(cookie)->fd, *offset, whence);
+  const off_t position = lseek(DescriptorOf(cookie), *offset, whence);
   if (position < 0) return -1;
   *offset = position;
   return 0;
 }
 
 int CloseStream(void* cookie) {
-  const StreamFile* file = static_cast<StreamFile*>(cookie);
-  const int closed = close(file->fd);
-  delete file;
-  return closed;
+  {
+    const std::lock_guard<std::mutex> hold(streamsLock);
+    StreamPaths().erase(DescriptorOf(cookie));
+  }
+  return close(DescriptorOf(cookie));
 }
 
 FILE* StreamOn(int fd, const std::string& hostPath, const std::string& streamMode) {
-  auto* file = new StreamFile{fd, hostPath};
-  FILE* stream = fopencookie(file, streamMode.c_str(), {ReadStream, WriteStream, SeekStream, CloseStream});
+  {
+    const std::lock_guard<std::mutex> hold(streamsLock);
+    StreamPaths()[fd] = hostPath;
+  }
+  FILE* stream = fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), streamMode.c_str(),
+                             {ReadStream, WriteStream, SeekStream, CloseStream});
   if (stream == nullptr) {
-    delete file;
+    const std::lock_guard<std::mutex> hold(streamsLock);
+    StreamPaths().erase(fd);
     return nullptr;
   }
   // fileno() names the descriptor, as on Windows; the C library itself reaches the file only through the cookie.
@@ -171,7 +181,7 @@ int RefusalOf(int fd, const std::string& hostMode, const std::string& hostPath) 
 int Win32StreamWriteError(const char* windowsPath) {
   std::string hostPath;
   if (windowsPath == nullptr || !win32::HostPathFromWindowsPath(windowsPath, &hostPath)) return 0;
-  const std::lock_guard<std::mutex> hold(writeErrorsLock);
+  const std::lock_guard<std::mutex> hold(streamsLock);
   const auto found = WriteErrors().find(hostPath);
   return found == WriteErrors().end() ? 0 : found->second;
 }
