@@ -82,8 +82,8 @@ unsanitized:
 	$(RELEASE_BUILD) --target host_tests $(DEMO_TARGETS)
 	cd build/release && ctest --output-on-failure -j $(JOBS) -R '$(UNSANITIZED_TESTS)'
 
-# The whole I/O sweep in the release build: a session played once for each of its file-system calls, with that
-# call failing (the sanitized build of `make test` plays every fifth case).
+# The I/O sweep in the release build (`make test` plays it in the sanitized one): a session played once for each
+# of its file-system calls, with that call failing.
 io-sweep:
 	$(INSTALL_PACKAGES) build
 	$(RELEASE_BUILD) --target io_sweep_tests verdigo_fault_shim $(DEMO_TARGETS)

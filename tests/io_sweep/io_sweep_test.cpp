@@ -7,8 +7,8 @@
 // name stays byte for byte until the new one is whole, no partial file stays behind, and nothing is written outside
 // the output folder.
 //
-// VERDIGO_IO_SWEEP_EVERY=N plays every Nth case only (the sanitized build's sample); VERDIGO_IO_SWEEP_JOBS=N runs N
-// at once (default: one for each processor).
+// VERDIGO_IO_SWEEP_EVERY=N plays every Nth case only (a quick look while working); VERDIGO_IO_SWEEP_JOBS=N runs N at
+// once (default: one for each processor).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,7 +230,9 @@ std::vector<std::string> Problems(const Case& c, const Played& p, const Played& 
         }
     }
     // Each output is the new one or, after a failure, the older one, whole; the log may lack what failed to reach it.
-    const bool incompleteLog = run.out.find("incomplete: writing to it failed: " + reason) != std::string::npos;
+    // (A call that is made again loses nothing.)
+    const bool incompleteLog = !c.fault.retried &&
+                               run.out.find("incomplete: writing to it failed: " + reason) != std::string::npos;
     for (const auto& [name, bytes] : clean.root) {
         if (fs::path(name).begin()->string() != "out" || bytes == "/") continue;
         const auto found = p.root.find(name);
@@ -351,7 +353,7 @@ TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
 
     const std::vector<Case> all = CasesOf(clean.calls);
     std::vector<Case> cases;
-    const int every = EnvNumber("VERDIGO_IO_SWEEP_EVERY", VERDIGO_IO_SWEEP_DEFAULT_EVERY);
+    const int every = EnvNumber("VERDIGO_IO_SWEEP_EVERY", 1);
     for (size_t index = 0; index < all.size(); index += static_cast<size_t>(every)) cases.push_back(all[index]);
     const int jobs = EnvNumber("VERDIGO_IO_SWEEP_JOBS", static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 
@@ -373,19 +375,20 @@ TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
     std::map<std::string, int> perFault;
     std::map<const Known*, std::vector<std::string>> knownFailing;
     size_t failing = 0;
+    size_t known = 0;
     for (size_t index = 0; index < cases.size(); ++index) {
         ++perFault[cases[index].fault.name];
-        const Known* known = nullptr;
+        const Known* knownRow = nullptr;
         for (const Known& row : KnownFaults()) {
-            if (!known && row.meets(cases[index], clean.calls)) known = &row;
+            if (!knownRow && row.meets(cases[index], clean.calls)) knownRow = &row;
         }
-        if (known) knownFailing[known];
+        if (knownRow) knownFailing[knownRow];
         if (problems[index].empty()) continue;
-        ++failing;
+        ++(knownRow ? known : failing);
         std::string text = cases[index].Name();
         for (const std::string& problem : problems[index]) text += "\n    " + problem;
-        if (known) {
-            knownFailing[known].push_back(text);
+        if (knownRow) {
+            knownFailing[knownRow].push_back(text);
         } else {
             ADD_FAILURE() << text;
         }
@@ -394,10 +397,11 @@ TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
     for (const auto& [name, count] : perFault) {
         std::cout << name << " " << count << (name == perFault.rbegin()->first ? "" : ", ");
     }
-    std::cout << ") in " << seconds << " s on " << jobs << " jobs; " << failing << " failed\n";
-    for (const auto& [known, runs] : knownFailing) {
-        std::cout << (runs.empty() ? "holds now, its row can go: " : "known, mended outside the host's commands and readers: ") << known->where
-                  << "\n";
+    std::cout << ") in " << seconds << " s on " << jobs << " jobs; " << failing << " failed, " << known
+              << " failed as known\n";
+    for (const auto& [row, runs] : knownFailing) {
+        std::cout << (runs.empty() ? "holds now, its row can go: " : "known, mended outside the sweep's reach: ")
+                  << row->where << "\n";
         for (const std::string& run : runs) std::cout << "  " << run << "\n";
     }
 }
@@ -431,6 +435,8 @@ TEST_F(IoSweep, ASingleFailureIsToldWhereTheReportReadsWhatFailed)
          " bytes so far; incomplete: writing to it failed: No space left on device)\n"},
         {"summary.vds", "open " + log, nullptr, false, kEACCES, false,
          " bytes so far; incomplete: writing to it failed: Permission denied)\n"},
+        {"summary.vds", "ftruncate " + log, nullptr, false, kEIO, false,
+         " bytes so far; incomplete: writing to it failed: Input/output error)\n"},
         {"expect_log.vds", "write " + log, "<<< VerdigoToolObject::CTOR done", false, kEIO, true,
          "in/expect_log.vds:3: the log has no line starting with \"<<< VerdigoToolObject::CTOR done\"; the log is "
          "incomplete: writing to it failed: Input/output error\n"},
