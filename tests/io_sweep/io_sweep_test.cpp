@@ -275,7 +275,8 @@ struct Known {
 
 bool IsLogCall(const std::string& call)
 {
-    return call.size() > std::strlen(kLog) && call.compare(call.size() - std::strlen(kLog), std::string::npos, kLog) == 0;
+    const size_t length = std::strlen(kLog);
+    return call.size() > length && call.compare(call.size() - length, std::string::npos, kLog) == 0;
 }
 
 const std::vector<Known>& KnownFaults()
@@ -355,7 +356,8 @@ TEST_F(IoSweep, EveryFailingCallEndsTheRunCleanlyOrIsMadeAgain)
     std::vector<Case> cases;
     const int every = EnvNumber("VERDIGO_IO_SWEEP_EVERY", 1);
     for (size_t index = 0; index < all.size(); index += static_cast<size_t>(every)) cases.push_back(all[index]);
-    const int jobs = EnvNumber("VERDIGO_IO_SWEEP_JOBS", static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = EnvNumber("VERDIGO_IO_SWEEP_JOBS", processors);
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::vector<std::string>> problems(cases.size());
