@@ -225,8 +225,12 @@ std::vector<std::string> Problems(const Case& c, const Played& p, const Played& 
             problems.push_back("the session's folder changed: " + name);
         } else if (top != "in" && top != "out") {
             problems.push_back("written outside the output folder: " + name);
-        } else if (IsPartial(name) && run.err.find(name.substr(name.find('/') + 1)) == std::string::npos) {
-            problems.push_back("a partial file stays behind unnamed: " + name);
+        } else if (IsPartial(name)) {
+            if (run.err.find(name.substr(name.find('/') + 1)) == std::string::npos) {
+                problems.push_back("a partial file stays behind unnamed: " + name);
+            }
+        } else if (expected == clean.root.end()) {
+            problems.push_back("a file the fault-free run did not leave: " + name);
         }
     }
     // Each output is the new one or, after a failure, the older one, whole; the log may lack what failed to reach it.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,16 +179,20 @@ TEST_F(Win32DriveMapping, FsopenKeepsTheFirstErrorThatFailedTextMeantForAFile) {
     const char* mode;
     std::function<void(const fs::path&)> plant;
     const char* lines[2];
+    int errorBefore;
     int expectedError;
     const char* expectedContent;  // null: no file
   } cases[] = {
-      {"fits.log", "w", nullptr, {"1234567\n", nullptr}, 0, "1234567\n"},
-      {"full.log", "w", nullptr, {"12345678\n", "next\n"}, EFBIG, "12345678next\n"},
-      {"after.log", "a", [](const fs::path& at) { std::ofstream(at) << "1234"; }, {"5678\n", nullptr}, EFBIG,
+      {"fits.log", "w", nullptr, {"1234567\n", nullptr}, 0, 0, "1234567\n"},
+      {"full.log", "w", nullptr, {"12345678\n", "next\n"}, 0, EFBIG, "12345678next\n"},
+      {"after.log", "a", [](const fs::path& at) { std::ofstream(at) << "1234"; }, {"5678\n", nullptr}, 0, EFBIG,
        "12345678"},
-      {"missing\\open.log", "w", nullptr, {nullptr, nullptr}, ENOENT, nullptr},
-      {"folder.log", "w", [](const fs::path& at) { fs::create_directory(at); }, {nullptr, nullptr}, 0, nullptr},
-      {"absent.log", "r", nullptr, {nullptr, nullptr}, 0, nullptr},
+      {"missing\\open.log", "w", nullptr, {nullptr, nullptr}, 0, ENOENT, nullptr},
+      // Once the folder is there, a write that fails does not hide the first error.
+      {"missing\\open.log", "w", [](const fs::path& at) { fs::create_directory(at.parent_path()); },
+       {"12345678\n", nullptr}, ENOENT, ENOENT, "12345678"},
+      {"folder.log", "w", [](const fs::path& at) { fs::create_directory(at); }, {nullptr, nullptr}, 0, 0, nullptr},
+      {"absent.log", "r", nullptr, {nullptr, nullptr}, 0, 0, nullptr},
   };
   struct rlimit before {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -195,9 +200,11 @@ TEST_F(Win32DriveMapping, FsopenKeepsTheFirstErrorThatFailedTextMeantForAFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string windowsPath = "C:\\temp\\" + std::string(c.name);
-    const fs::path hostPath = root_ / "temp" / c.name;
+    std::string below = c.name;
+    std::replace(below.begin(), below.end(), '\\', '/');
+    const fs::path hostPath = root_ / "temp" / below;
     if (c.plant) c.plant(hostPath);
-    EXPECT_EQ(Win32StreamWriteError(windowsPath.c_str()), 0);
+    EXPECT_EQ(Win32StreamWriteError(windowsPath.c_str()), c.errorBefore);
     FILE* file = _fsopen(windowsPath.c_str(), c.mode, _SH_DENYNO);
     if (file != nullptr) {
       const struct rlimit limited = {kLimit, before.rlim_max};
