@@ -8,7 +8,7 @@ WERROR ?= OFF
 CONFIGURE = cmake -DVERDIGO_WERROR=$(WERROR)
 INSTALL_PACKAGES = .ci/install-packages
 
-.PHONY: demo test soak unsanitized release windows windows-check bench fuzz tsan clean
+.PHONY: demo test soak unsanitized release windows windows-check bench fuzz tsan io-sweep clean
 
 # The release build: everything (`make release`), or only the targets a command runs (`--target ...`).
 RELEASE_BUILD = $(CONFIGURE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build/release -j $(JOBS)
@@ -29,7 +29,7 @@ test:
 	$(INSTALL_PACKAGES) build
 	$(CONFIGURE) -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && VERDIGO_IO_SWEEP_JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS)
 
 # A long session in the sanitized build: about 100000 instances painted through the rollup and the mouse, erased,
 # repainted, saved and reloaded, rendered; LeakSanitizer on, any sanitizer report fails it.
@@ -83,6 +83,13 @@ unsanitized:
 	$(INSTALL_PACKAGES) build
 	$(RELEASE_BUILD) --target host_tests $(DEMO_TARGETS)
 	cd build/release && ctest --output-on-failure -j $(JOBS) -R '$(UNSANITIZED_TESTS)'
+
+# The I/O sweep in the release build (`make test` plays it in the sanitized one): a session played once for each
+# of its file-system calls, with that call failing.
+io-sweep:
+	$(INSTALL_PACKAGES) build
+	$(RELEASE_BUILD) --target io_sweep_tests verdigo_fault_shim $(DEMO_TARGETS)
+	cd build/release && VERDIGO_IO_SWEEP_JOBS=$(JOBS) ctest --output-on-failure -R '^IoSweep\.'
 
 # Loads the Windows module under Wine (package wine64) and checks it from a Windows test program.
 windows-check: windows

@@ -7,6 +7,7 @@
 
 #include "cli/command_list.h"
 #include "cli/session_folders.h"
+#include "commands/object_commands.h"
 #include "session/plugin_module.h"
 #include "script/script_error.h"
 #include "session/session.h"
@@ -77,7 +78,11 @@ int RunSession(const SessionOptions& options)
         script::ScriptRunner runner(registry);
         RegisterAllCommands(registry, runner, &session);
         if (!Succeeded(runner.RunFile(options.scriptPath))) return EXIT_FAILURE;
-        std::cout << "session done; the plug-in's log is " << session.LogPath() << "\n";
+        // The module writes its last lines as it unloads: only then can the line say whether the log is whole.
+        session.End();
+        const std::string incomplete = LogIncompleteness(session);
+        std::cout << "session done; the plug-in's log is " << session.LogPath()
+                  << (incomplete.empty() ? "" : " (" + incomplete + ")") << "\n";
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         std::cerr << kErrorPrefix << script::ErrorReason(error) << "\n";

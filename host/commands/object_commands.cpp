@@ -1,6 +1,7 @@
 #include "commands/object_commands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iparamb2.h>
 #include <string>
 #include <string_view>
@@ -94,7 +95,8 @@ void ExpectLog(Session& session, const Command& command)
     try {
         text = session.ReadLog();
     } catch (const FileReadError& error) {
-        throw script::ScriptError("the plug-in's log could not be opened: " + session.LogPath() + ": " +
+        const char* failed = error.Step() == FileReadStep::Open ? "could not be opened" : "could not be read";
+        throw script::ScriptError("the plug-in's log " + std::string(failed) + ": " + session.LogPath() + ": " +
                                   error.Reason());
     }
     for (size_t start = 0; start < text.size();) {
@@ -102,10 +104,19 @@ void ExpectLog(Session& session, const Command& command)
         if (std::string_view(text).substr(start, end - start).compare(0, prefix.size(), prefix) == 0) return;
         start = end + 1;
     }
-    throw script::ScriptError("the log has no line starting with \"" + prefix + "\"");
+    // A line the plug-in failed to end runs on into the next one, where no prefix finds it.
+    const std::string incomplete = LogIncompleteness(session);
+    throw script::ScriptError("the log has no line starting with \"" + prefix + "\"" +
+                              (incomplete.empty() ? "" : "; the log is " + incomplete));
 }
 
 } // namespace
+
+std::string LogIncompleteness(const Session& session)
+{
+    const int error = session.LogWriteError();
+    return error == 0 ? "" : std::string("incomplete: writing to it failed: ") + std::strerror(error);
+}
 
 HostNode& NodeNamed(Session& session, const Command& command, std::size_t index)
 {

@@ -11,4 +11,7 @@ void RegisterObjectCommands(script::CommandRegistry& registry, Session* session)
 // the name and the nearest name a node has.
 HostNode& NodeNamed(Session& session, const script::Command& command, std::size_t index);
 
+// "incomplete: writing to it failed: REASON" when a write of the plug-in to its log failed; empty otherwise.
+std::string LogIncompleteness(const Session& session);
+
 } // namespace verdigo::host

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "commands/instance_commands.h"
+#include "commands/object_commands.h"
 #include "commands/scatter_data.h"
 #include "io/file_read.h"
 #include "script/expect.h"
@@ -56,30 +57,40 @@ void Tally(Session& session, std::map<std::string, long long>& lastCounts, const
     std::cout << label << ": " << text << "\n";
 }
 
-// Whether `path` lies in `folder` or below, symbolic links followed.
+// Whether `path` lies in `folder` or below, symbolic links followed. Throws std::filesystem::filesystem_error when
+// the system cannot tell.
 bool LiesIn(const std::string& path, const std::string& folder)
 {
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(folder, error);
-    if (error) return false;
-    const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(base);
-    return !error && !relative.empty() && *relative.begin() != "..";
+    const fs::path base = fs::weakly_canonical(folder);
+    const fs::path relative = fs::weakly_canonical(path).lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The log's size so far, or why it could not be told; and, for a log that is there, whether the plug-in failed to
+// get text into it (a log that cannot be opened is told as such).
+std::string LogSizeText(const Session& session)
+{
+    std::string text;
+    try {
+        text = "still open: " + std::to_string(session.LogSize()) + " bytes so far";
+    } catch (const FileReadError& error) {
+        if (error.Step() == FileReadStep::Open) return "could not be opened: " + error.Reason();
+        text = "its size could not be read: " + error.Reason();
+    }
+    const std::string incomplete = LogIncompleteness(session);
+    return incomplete.empty() ? text : text + "; " + incomplete;
 }
 
 // What a listed file holds by size: "N bytes"; for the plug-in's log, which it writes until the session ends,
-// "still open: N bytes so far" or why the log could not be opened. Empty for any other file that is not there.
+// "still open: N bytes so far" or why the log could not be opened; for a file whose size the system does not give,
+// why. Empty for any other file that is not there.
 std::string SizeText(const Session& session, const std::string& file)
 {
-    if (file == session.LogPath()) {
-        try {
-            return "still open: " + std::to_string(session.LogSize()) + " bytes so far";
-        } catch (const FileReadError& error) {
-            return "could not be opened: " + error.Reason();
-        }
-    }
+    if (file == session.LogPath()) return LogSizeText(session);
     std::error_code error;
     const std::uintmax_t bytes = fs::file_size(file, error);
-    return error ? "" : std::to_string(bytes) + " bytes";
+    if (!error) return std::to_string(bytes) + " bytes";
+    return error == std::errc::no_such_file_or_directory ? "" : "its size could not be read: " + error.message();
 }
 
 // "LEADPATH  (KIND, SIZE)"; nothing for a file that is not there.
@@ -93,17 +104,24 @@ void PrintFile(const Session& session, const std::string& lead, const std::strin
 
 // The files this run wrote (not what earlier runs left in the folder), and the plug-in's log: among them when its
 // folder lies in the output folder (whatever may be planted at its name), on a line of its own when --drive-c puts
-// it elsewhere.
+// it elsewhere, or when the system could not tell where its folder lies.
 void PrintFiles(Session& session)
 {
     const std::string& outDir = session.Paths().outDir;
     const std::string log = session.LogPath();
     std::set<std::string> files = session.Summary().Files();
-    const bool logInside = LiesIn(fs::path(log).parent_path().string(), outDir);
+    std::string ownLine = "The plug-in's log: ";
+    bool logInside = false;
+    try {
+        logInside = LiesIn(fs::path(log).parent_path().string(), outDir);
+    } catch (const fs::filesystem_error& error) {
+        ownLine = "The plug-in's log (whether it lies in " + outDir + " could not be checked: " +
+                  error.code().message() + "): ";
+    }
     if (logInside) files.insert(log);
     std::cout << "Files in " << outDir << ":\n";
     for (const std::string& file : files) PrintFile(session, "  ", file);
-    if (!logInside) PrintFile(session, "The plug-in's log: ", log);
+    if (!logInside) PrintFile(session, ownLine, log);
 }
 
 // Every line the steps reported, then every file the run wrote.

@@ -69,7 +69,7 @@ public:
           file_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link == LastLink::Refuse ? O_NOFOLLOW : 0)))
     {
         if (file_.Get() < 0) throw Fail(OpenFailure(path, link));
-        if (fstat(file_.Get(), &info_) != 0) throw Fail(std::strerror(errno));
+        if (fstat(file_.Get(), &info_) != 0) throw Fail(std::strerror(errno), FileReadStep::Size);
         if (S_ISDIR(info_.st_mode)) throw Fail("it is a folder");
         if (!S_ISREG(info_.st_mode)) throw Fail(kNotARegularFile);
         if (link == LastLink::Refuse && info_.st_nlink > 1) throw Fail("it has another name (a hard link)");
@@ -77,9 +77,9 @@ public:
 
     int Get() const { return file_.Get(); }
     std::uintmax_t NamedSize() const { return static_cast<std::uintmax_t>(info_.st_size); }
-    FileReadError Fail(const std::string& reason) const
+    FileReadError Fail(const std::string& reason, FileReadStep step = FileReadStep::Open) const
     {
-        return FileReadError("cannot read " + what_ + " " + path_ + ": " + reason, reason);
+        return FileReadError("cannot read " + what_ + " " + path_ + ": " + reason, reason, step);
     }
 
 private:
@@ -107,7 +107,7 @@ Bytes ReadWhole(const std::string& path, std::uintmax_t limit, const std::string
         }
         const ssize_t got = read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw file.Fail(std::strerror(errno));
+        if (got < 0) throw file.Fail(std::strerror(errno), FileReadStep::Read);
         if (got == 0) break;
         done += static_cast<size_t>(got);
     }

@@ -10,17 +10,23 @@
 
 namespace verdigo::host {
 
+// Where reading a file stopped: at opening it (the system refused, or the file is not one that is read: a folder,
+// a link, too large, ...), at asking the system for its size, or at reading its bytes.
+enum class FileReadStep { Open, Size, Read };
+
 class FileReadError : public std::runtime_error {
 public:
-    FileReadError(const std::string& message, std::string reason)
-        : std::runtime_error(message), reason_(std::move(reason))
+    FileReadError(const std::string& message, std::string reason, FileReadStep step = FileReadStep::Open)
+        : std::runtime_error(message), reason_(std::move(reason)), step_(step)
     {
     }
     // The reason alone, as the message ends: "No such file or directory", "it is a symbolic link", ...
     const std::string& Reason() const { return reason_; }
+    FileReadStep Step() const { return step_; }
 
 private:
     std::string reason_;
+    FileReadStep step_;
 };
 
 // Whether a symbolic link at the path's last name is read through, or refused as "it is a symbolic link" (for a

@@ -22,12 +22,16 @@ void WriteThrough(PartialFile& partial, const std::string& target, const std::fu
         write(out);
     } catch (...) {
         // A writer that stops because its stream failed says less than the system's reason.
-        if (buffer.Error() != 0) throw CannotWrite(target, buffer.Error());
+        if (buffer.Error() != 0) partial.Abandon(CannotWrite(target, buffer.Error()));
         throw;
     }
     out.flush();
-    if (buffer.Error() != 0) throw CannotWrite(target, buffer.Error());
-    partial.Commit();
+    if (buffer.Error() != 0) partial.Abandon(CannotWrite(target, buffer.Error()));
+    try {
+        partial.Commit();
+    } catch (const FileWriteError& error) {
+        partial.Abandon(error);
+    }
 }
 
 } // namespace

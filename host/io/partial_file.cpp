@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/random.h>
@@ -112,8 +113,7 @@ void PartialFile::Create(const PartialNameDraw& draw)
                 removedOnInterrupt_ = std::make_unique<RemovedOnInterrupt>(folder_->Descriptor(), partialName_.c_str());
                 if (replaces) TakeOver(descriptor_, older);
             } catch (const std::system_error& error) {
-                Discard();
-                throw CannotWrite(shown_, error.code().value());
+                Abandon(CannotWrite(shown_, error.code().value()));
             } catch (...) {
                 // The destructor of an object never made does not run: the file is removed here.
                 Discard();
@@ -121,23 +121,37 @@ void PartialFile::Create(const PartialNameDraw& draw)
             }
             return;
         }
-        if (errno != EEXIST) throw CannotWrite(shown_, errno);
+        const int error = errno;
+        partialName_.clear();   // not ours
+        if (error != EEXIST) throw CannotWrite(shown_, error);
     }
     throw CannotWrite(shown_, EEXIST);
 }
 
-void PartialFile::Discard()
+int PartialFile::Discard()
 {
+    if (committed_ || partialName_.empty()) return 0;
     if (descriptor_ >= 0) close(descriptor_);
     descriptor_ = -1;
-    unlinkat(folder_->Descriptor(), partialName_.c_str(), 0);
+    const int error = unlinkat(folder_->Descriptor(), partialName_.c_str(), 0) == 0 ? 0 : errno;
+    partialName_.clear();
     removedOnInterrupt_.reset();
+    return error;
+}
+
+void PartialFile::Abandon(const FileWriteError& failure)
+{
+    const std::string path = Path();
+    const int error = Discard();
+    if (error == 0) throw failure;
+    throw FileWriteError(std::string(failure.what()) + "; its partial file " + path +
+                         " could not be removed: " + std::strerror(error));
 }
 
 PartialFile::~PartialFile()
 {
     const HeldInterrupts held;
-    if (!committed_ && folder_) Discard();
+    Discard();
 }
 
 std::string PartialFile::Path() const

@@ -16,6 +16,7 @@
 
 namespace verdigo::host {
 
+class FileWriteError;
 class RemovedOnInterrupt;
 
 // Random letters and digits that make a partial file's name its own.
@@ -56,11 +57,15 @@ public:
     // not followed). The target's folder must still be where it was reached: one moved away meanwhile fails with
     // "No such file or directory" and keeps its older file. Throws FileWriteError when any step fails.
     void Commit();
+    // Closes and removes the partial file after `failure`, and throws it, saying also when the partial file could not
+    // be removed (and so stays behind, named).
+    [[noreturn]] void Abandon(const FileWriteError& failure);
 
 private:
     void Create(const PartialNameDraw& draw);
-    // Closes and removes the partial file.
-    void Discard();
+    // Closes and removes the partial file, unless it took the target's name or is gone already; returns the system's
+    // error when it could not be removed, 0 otherwise.
+    int Discard();
 
     std::string shown_;
     std::string folderInside_;   // the target's folder below the top one

@@ -12,6 +12,8 @@ const Class_ID kScatterClassId(0x46A11A7E, 0x20260505);
 // Milliseconds between input events when a session starts, whatever an earlier session in the process set.
 const DWORD kInputStepAtStart = 1000;
 const char* const kLogName = "the plug-in's log";
+// The log as the plug-in names it, on the drive C that LogPath() lies on.
+const char* const kLogWindowsPath = "C:\\temp\\VerdigoTool_debug.log";
 } // namespace
 
 Session::Session(const SessionPaths& paths, SessionFolders folders) : paths_(paths), folders_(std::move(folders))
@@ -25,6 +27,12 @@ Session::Session(const SessionPaths& paths, SessionFolders folders) : paths_(pat
 
 Session::~Session()
 {
+    End();
+}
+
+void Session::End()
+{
+    if (!core_) return;
     // Objects made by the module go before the module's code does.
     core_->SetViewportRedraw(false);
     core_->DeleteAllNodes();
@@ -52,6 +60,11 @@ std::string Session::ReadLog() const
 std::uintmax_t Session::LogSize() const
 {
     return RegularFileSize(LogPath(), kLogName, LastLink::Refuse);
+}
+
+int Session::LogWriteError() const
+{
+    return Win32StreamWriteError(kLogWindowsPath);
 }
 
 } // namespace verdigo::host

@@ -29,6 +29,9 @@ public:
     // Maps drive C to its held folder, then loads the module (its DllMain writes the log's first lines there).
     Session(const SessionPaths& paths, SessionFolders folders);
     ~Session();
+    // Deletes the scene and unloads the module, as the session's end does (the module writes its log's last lines
+    // as it goes); nothing but the log's state may be asked afterwards. Once only: the destructor then does nothing.
+    void End();
 
     HostCore& Core() { return *core_; }
     PluginModule& Module() { return *module_; }
@@ -45,6 +48,9 @@ public:
     // FileReadError with the reason.
     std::string ReadLog() const;
     std::uintmax_t LogSize() const;
+    // The system's error that first failed a write of the plug-in to its log (0 when none did): the plug-in goes on
+    // without a word, so that the log may lack lines or run two of them together.
+    int LogWriteError() const;
     // What the steps so far reported for the closing summary.
     SessionSummary& Summary() { return summary_; }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <share.h>
 #include <win32_host.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -202,6 +205,65 @@ TEST_F(Win32DriveMapping, FsopenFollowsNoLinkOnTheWayAndReachesAHeldDriveWhereve
   fs::remove(root_);
   fs::rename(moved, root_);
   fs::remove_all(outside);
+}
+
+// A stream goes on after a write the system fails, as the Microsoft runtime's does; the stand-in keeps the first
+// error of each file, so that whoever reads the file later can tell that text is missing. A file size limit makes
+// the system fail the writes that pass it (EFBIG); a missing folder fails the open, which loses the text as well;
+// a name refused for what it is, or a stream that only reads, fails no write.
+TEST_F(Win32DriveMapping, FsopenKeepsTheFirstErrorThatFailedTextMeantForAFile) {
+  const rlim_t kLimit = 8;
+  const struct {
+    const char* name;
+    const char* mode;
+    std::function<void(const fs::path&)> plant;
+    const char* lines[2];
+    int errorBefore;
+    int expectedError;
+    const char* expectedContent;  // null: no file
+  } cases[] = {
+      {"fits.log", "w", nullptr, {"1234567\n", nullptr}, 0, 0, "1234567\n"},
+      {"full.log", "w", nullptr, {"12345678\n", "next\n"}, 0, EFBIG, "12345678next\n"},
+      {"after.log", "a", [](const fs::path& at) { std::ofstream(at) << "1234"; }, {"5678\n", nullptr}, 0, EFBIG,
+       "12345678"},
+      {"missing\\open.log", "w", nullptr, {nullptr, nullptr}, 0, ENOENT, nullptr},
+      // Once the folder is there, a write that fails does not hide the first error.
+      {"missing\\open.log", "w", [](const fs::path& at) { fs::create_directory(at.parent_path()); },
+       {"12345678\n", nullptr}, ENOENT, ENOENT, "12345678"},
+      {"folder.log", "w", [](const fs::path& at) { fs::create_directory(at); }, {nullptr, nullptr}, 0, 0, nullptr},
+      {"absent.log", "r", nullptr, {nullptr, nullptr}, 0, 0, nullptr},
+  };
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string windowsPath = "C:\\temp\\" + std::string(c.name);
+    std::string below = c.name;
+    std::replace(below.begin(), below.end(), '\\', '/');
+    const fs::path hostPath = root_ / "temp" / below;
+    if (c.plant) c.plant(hostPath);
+    EXPECT_EQ(Win32StreamWriteError(windowsPath.c_str()), c.errorBefore);
+    FILE* file = _fsopen(windowsPath.c_str(), c.mode, _SH_DENYNO);
+    if (file != nullptr) {
+      const struct rlimit limited = {kLimit, before.rlim_max};
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      for (const char* line : c.lines) {
+        if (line == nullptr) continue;
+        fputs(line, file);
+        fflush(file);
+        // The limit passed, the next line goes on where the file ends.
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+      }
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+      fclose(file);
+    }
+    EXPECT_EQ(Win32StreamWriteError(windowsPath.c_str()), c.expectedError);
+    if (c.expectedContent != nullptr) {
+      EXPECT_EQ(ReadFile(hostPath), c.expectedContent);
+    }
+  }
+  signal(SIGXFSZ, oldSignal);
 }
 
 TEST_F(Win32DriveMapping, FsopenRejectsInvalidArgumentsAndRemovedMappings) {

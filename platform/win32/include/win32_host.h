@@ -16,6 +16,11 @@ WINBASEAPI void Win32SetDriveRoot(char driveLetter, const char* hostFolder);
 // folder, each open reaches the drive's root by its path. Either way, what lies below the root is reached without
 // following a symbolic link.
 WINBASEAPI void Win32HoldDriveRoot(char driveLetter, const char* hostFolder, int folderDescriptor);
+// The system's error (errno) that first failed a write to the file through a stream of the C runtime (_fsopen),
+// or an open of it to write, or 0 when none did. The stream keeps going after a failed write, as the Microsoft
+// runtime's does, so that what the file holds may lack text its writer gave it. A name that is not a regular file
+// (a link, a folder) is refused, not failed: it counts no error.
+WINBASEAPI int Win32StreamWriteError(const char* windowsPath);
 
 // Text between the host's UTF-8 (its file names, scripts and reports) and the wide text of the Windows API, which
 // holds one Unicode character in each wchar_t; the wide functions that name a file (LoadLibraryW) reach the host's
