@@ -106,6 +106,30 @@ TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
     }
 }
 
+// Node 5 with a helper object (which has no parameter block) made of the chunks `inObject`, in that order; a class
+// chunk names the helper's class, any other holds one word.
+std::vector<uint8_t> SceneOfAHelperObjectOf(const std::vector<WORD>& inObject)
+{
+    HostHelperObject helper;
+    const std::vector<uint32_t> classWords = {static_cast<uint32_t>(helper.SuperClassID()),
+                                              static_cast<uint32_t>(helper.ClassID().PartA()),
+                                              static_cast<uint32_t>(helper.ClassID().PartB())};
+    CraftedScene scene;
+    scene.Begin(CraftedScene::kNode);
+    scene.U32(CraftedScene::kHandle, 5);
+    scene.Begin(CraftedScene::kObject);
+    for (const WORD id : inObject) {
+        if (id == CraftedScene::kClass) {
+            scene.Words(id, classWords);
+        } else {
+            scene.U32(id, 0);
+        }
+    }
+    scene.End();
+    scene.End();
+    return scene.Finish();
+}
+
 TEST_F(SceneFile, DamagedFilesFailWithAReason)
 {
     SaveSceneFile(core, path);
@@ -142,6 +166,12 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
              *at = 0x99;
          },
          "an object of unknown class "},
+        {"a parameter block before its object's class",
+         [](std::vector<uint8_t>& b) { b = SceneOfAHelperObjectOf({CraftedScene::kReference0, CraftedScene::kClass}); },
+         "object data comes before its class"},
+        {"a parameter block for an object of a class without one",
+         [](std::vector<uint8_t>& b) { b = SceneOfAHelperObjectOf({CraftedScene::kClass, CraftedScene::kReference0}); },
+         "an object without a parameter block gives one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
