@@ -1,13 +1,16 @@
 // Running large session scripts: time, and the peak resident memory, which must stay far below what a parsed command
-// per line would cost (a 16 MiB script of one-letter lines holds eight million lines).
+// per line would cost (a 16 MiB script of one-letter lines holds eight million lines); and the hint after a name
+// that nothing has, among long names.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands/process_memory.h"
 #include "script/builtin_commands.h"
+#include "script/nearest_name.h"
 #include "script/script_runner.h"
 #include "../tests/host/script_test_folder.h"
 
@@ -62,5 +65,16 @@ void RunShortLines(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(RunShortLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The hint after a name no node has, among 1,000 names. Arg: the bytes of every name, the one typed included.
+void HintForLongNames(benchmark::State& state)
+{
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back(std::string(bytes - 4, 'n') + std::to_string(1000 + i));
+    const std::string typed(bytes, 't');
+    for (auto _ : state) benchmark::DoNotOptimize(verdigo::script::NearestName(typed, names));
+}
+BENCHMARK(HintForLongNames)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 } // namespace

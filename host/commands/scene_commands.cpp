@@ -10,6 +10,7 @@
 #include "scene/object_classes.h"
 #include "scene/primitives.h"
 #include "commands/script_geometry.h"
+#include "core/host_core.h"
 #include "script/expect.h"
 #include "script/line_progress.h"
 #include "script/script_error.h"
@@ -94,7 +95,9 @@ void ExpectNode(Session& session, const Command& c)
         for (int axis = 0; axis < 3; ++axis) script::ExpectNear(at[axis], wanted[axis], 1e-4, name + " position");
     }
     if (c.HasNamed("color")) script::ExpectEqual(node.GetWireColor(), WireColorOf(c), name + " wire colour");
-    if (c.HasNamed("handle")) script::ExpectEqual(node.GetHandle(), c.NamedInt("handle", 0), name + " handle");
+    if (c.HasNamed("handle")) {
+        script::ExpectEqual(node.GetHandle(), c.NamedLongInt("handle", 0, 1, kLastNodeHandle), name + " handle");
+    }
     if (c.HasNamed("parent")) {
         // Empty for a node right under the scene root.
         HostNode* parent = node.Parent();

@@ -275,10 +275,13 @@ private:
                 node.SetObject(object);
                 break;
             }
-            case kReference0Chunk:
+            case kReference0Chunk: {
                 seen.Once(kReference0Chunk, "an object gives its parameter block");
-                LoadPart(object && object->NumRefs() > 0 ? object->GetReference(0) : nullptr);
+                Animatable* block = object && object->NumRefs() > 0 ? object->GetReference(0) : nullptr;
+                if (object && !block) Fail("an object without a parameter block gives one");
+                LoadPart(block);
                 break;
+            }
             case kObjectDataChunk:
                 seen.Once(kObjectDataChunk, "an object gives its data");
                 LoadPart(object);

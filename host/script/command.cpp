@@ -50,16 +50,22 @@ T Convert(const Command& command, const std::string& text, Parser<T> parse, cons
 
 // An integer written as such but out of range, whether of the int type or of the argument, is refused with the
 // range it must lie in.
-int ConvertInt(const Command& command, const std::string& text, IntRange range, const std::string& label)
+template <class T>
+T ConvertInteger(const Command& command, const std::string& text, Parser<T> parse, T min, T max,
+                 const std::string& label)
 {
-    const std::optional<int> value = ParseInt(text);
+    const std::optional<T> value = parse(text);
     if (!value && !LooksLikeInteger(text)) FailExpected(command, label, kInteger, Quoted(text));
-    if (!value || *value < range.min || *value > range.max) {
+    if (!value || *value < min || *value > max) {
         FailExpected(command, label,
-                     std::string(kInteger) + " from " + std::to_string(range.min) + " to " + std::to_string(range.max),
-                     text);
+                     std::string(kInteger) + " from " + std::to_string(min) + " to " + std::to_string(max), text);
     }
     return *value;
+}
+
+int ConvertInt(const Command& command, const std::string& text, IntRange range, const std::string& label)
+{
+    return ConvertInteger<int>(command, text, ParseInt, range.min, range.max, label);
 }
 
 const std::string& PositionalText(const Command& command, std::size_t index, const std::string& name)
@@ -206,6 +212,13 @@ int Command::NamedInt(const std::string& key, int fallback, IntRange range) cons
 {
     const auto found = named.find(key);
     return found == named.end() ? fallback : ConvertInt(*this, found->second, range, NamedLabel(key));
+}
+
+long long Command::NamedLongInt(const std::string& key, long long fallback, long long min, long long max) const
+{
+    const auto found = named.find(key);
+    if (found == named.end()) return fallback;
+    return ConvertInteger<long long>(*this, found->second, ParseLongInt, min, max, NamedLabel(key));
 }
 
 bool Command::NamedBool(const std::string& key, bool fallback) const

@@ -47,6 +47,8 @@ struct Command {
     double NamedFloat(const std::string& key, double fallback) const;
     int NamedInt(const std::string& key, int fallback) const;
     int NamedInt(const std::string& key, int fallback, IntRange range) const;
+    // An integer that must lie in [min, max], which may reach past the int range (a node handle).
+    long long NamedLongInt(const std::string& key, long long fallback, long long min, long long max) const;
     bool NamedBool(const std::string& key, bool fallback) const;
     ScriptPoint NamedPoint(const std::string& key, ScriptPoint fallback) const;
 

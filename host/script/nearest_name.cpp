@@ -1,11 +1,15 @@
 #include "script/nearest_name.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace verdigo::script {
 namespace {
 
-std::size_t EditDistance(const std::string& a, const std::string& b)
+// The bytes of each name that a hint compares: compared whole, two names of megabytes would take hours.
+const std::size_t kComparedNameBytes = 64;
+
+std::size_t EditDistance(std::string_view a, std::string_view b)
 {
     std::vector<std::size_t> previous(b.size() + 1);
     std::vector<std::size_t> current(b.size() + 1);
@@ -27,8 +31,9 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
 {
     std::string best;
     std::size_t bestDistance = 0;
+    const std::string_view compared = std::string_view(name).substr(0, kComparedNameBytes);
     for (const std::string& candidate : candidates) {
-        const std::size_t distance = EditDistance(name, candidate);
+        const std::size_t distance = EditDistance(compared, std::string_view(candidate).substr(0, kComparedNameBytes));
         if (best.empty() || distance < bestDistance) {
             best = candidate;
             bestDistance = distance;

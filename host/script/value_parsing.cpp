@@ -78,14 +78,29 @@ bool LooksLikeInteger(const std::string& text)
     return digitsStart < text.size() && SkipDigits(text, digitsStart) == text.size();
 }
 
-std::optional<int> ParseInt(const std::string& text)
+namespace {
+
+template <class T>
+std::optional<T> ParseInteger(const std::string& text)
 {
     if (!LooksLikeInteger(text)) return std::nullopt;
-    int value = 0;
+    T value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(WithoutPlus(text), end, value);
     if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    return ParseInteger<int>(text);
+}
+
+std::optional<long long> ParseLongInt(const std::string& text)
+{
+    return ParseInteger<long long>(text);
 }
 
 std::optional<bool> ParseBool(const std::string& text)

@@ -19,6 +19,8 @@ bool LooksLikeDecimal(const std::string& text);
 // [+-] digits: an integer as a person writes it, whatever its size.
 bool LooksLikeInteger(const std::string& text);
 std::optional<int> ParseInt(const std::string& text);
+// The same, for the wider range of long long (node handles run past the int range).
+std::optional<long long> ParseLongInt(const std::string& text);
 // true/false, on/off, yes/no, 1/0.
 std::optional<bool> ParseBool(const std::string& text);
 // Three numbers joined by commas without spaces: "10,0,5".

@@ -106,6 +106,32 @@ TEST_F(SceneFile, EveryTruncationFailsAndKeepsTheOpenScene)
     }
 }
 
+// Node 5 holding helper objects (which have no parameter block), each made of the chunks listed for it, in that
+// order: a class chunk names the helper's class, any other holds one word.
+std::vector<uint8_t> SceneOfHelperObjects(const std::vector<std::vector<WORD>>& objects)
+{
+    HostHelperObject helper;
+    const std::vector<uint32_t> classWords = {static_cast<uint32_t>(helper.SuperClassID()),
+                                              static_cast<uint32_t>(helper.ClassID().PartA()),
+                                              static_cast<uint32_t>(helper.ClassID().PartB())};
+    CraftedScene scene;
+    scene.Begin(CraftedScene::kNode);
+    scene.U32(CraftedScene::kHandle, 5);
+    for (const std::vector<WORD>& chunks : objects) {
+        scene.Begin(CraftedScene::kObject);
+        for (const WORD id : chunks) {
+            if (id == CraftedScene::kClass) {
+                scene.Words(id, classWords);
+            } else {
+                scene.U32(id, 0);
+            }
+        }
+        scene.End();
+    }
+    scene.End();
+    return scene.Finish();
+}
+
 TEST_F(SceneFile, DamagedFilesFailWithAReason)
 {
     SaveSceneFile(core, path);
@@ -142,6 +168,12 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
              *at = 0x99;
          },
          "an object of unknown class "},
+        {"a parameter block before its object's class",
+         [](std::vector<uint8_t>& b) { b = SceneOfHelperObjects({{CraftedScene::kReference0, CraftedScene::kClass}}); },
+         "object data comes before its class"},
+        {"a parameter block for an object of a class without one",
+         [](std::vector<uint8_t>& b) { b = SceneOfHelperObjects({{CraftedScene::kClass, CraftedScene::kReference0}}); },
+         "an object without a parameter block gives one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,20 +193,9 @@ TEST_F(SceneFile, DamagedFilesFailWithAReason)
 // One node holding `objects` helper objects, each naming its class `classes` times.
 std::vector<uint8_t> SceneOfOneNode(int objects, int classes)
 {
-    HostHelperObject helper;
-    const std::vector<uint32_t> classWords = {static_cast<uint32_t>(helper.SuperClassID()),
-                                              static_cast<uint32_t>(helper.ClassID().PartA()),
-                                              static_cast<uint32_t>(helper.ClassID().PartB())};
-    CraftedScene scene;
-    scene.Begin(CraftedScene::kNode);
-    scene.U32(CraftedScene::kHandle, 5);
-    for (int o = 0; o < objects; ++o) {
-        scene.Begin(CraftedScene::kObject);
-        for (int c = 0; c < classes; ++c) scene.Words(CraftedScene::kClass, classWords);
-        scene.End();
-    }
-    scene.End();
-    return scene.Finish();
+    return SceneOfHelperObjects(std::vector<std::vector<WORD>>(static_cast<size_t>(objects),
+                                                               std::vector<WORD>(static_cast<size_t>(classes),
+                                                                                 CraftedScene::kClass)));
 }
 
 // A second object in a node, or a second class in an object, used to delete the first object while the post-load

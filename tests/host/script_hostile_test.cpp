@@ -163,6 +163,13 @@ TEST_F(HostileScripts, EachFailsWithItsReasonAndNothingElse)
          "add-box: the scene has no free node handle: the last, 4294967295, is taken and handles are never reused"},
         {"load @next-to-last-handle.vsc\nadd-point P\ncreate-object S",
          "the scene has no free node handle: the last, 4294967295, is taken and handles are never reused"},
+        // A node's handle is checked over the whole range handles take, and only there.
+        {"load @last-handle.vsc\nexpect-node N4294967295 handle=4294967295\nexpect-node N4294967295 handle=4294967294",
+         "expected N4294967295 handle = 4294967294, got 4294967295"},
+        {"add-box B\nexpect-node B handle=4294967296",
+         "expect-node: argument handle=: expected an integer from 1 to 4294967295, got 4294967296"},
+        {"add-box B\nexpect-node B handle=1\nexpect-node B handle=0",
+         "expect-node: argument handle=: expected an integer from 1 to 4294967295, got 0"},
         // A check with nothing to check.
         {"create-object S\nexpect-rendered-transforms S", "expect-rendered-transforms: there is no render to check"},
         // Files that are no scripts, scenes or meshes.

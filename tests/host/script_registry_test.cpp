@@ -1,4 +1,5 @@
 #include "script/command_registry.h"
+#include "script/nearest_name.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,27 @@ TEST(ScriptRegistry, NearestNameHasTheSmallestEditDistance)
     };
     for (const auto& row : cases) EXPECT_EQ(registry.Nearest(row.typed), row.nearest) << row.typed;
     EXPECT_EQ(CommandRegistry().Nearest("echo"), "");
+}
+
+// Names are compared by their first 64 bytes, as the language reference says, which keeps a hint among names of
+// megabytes cheap: what follows them, in the name typed or in a candidate, neither brings a name nearer nor sends it
+// away, and names alike in those bytes tie (the first listed is named).
+TEST(ScriptRegistry, NearestNameComparesNamesByTheirFirst64Bytes)
+{
+    const auto n = [](std::size_t count) { return std::string(count, 'n'); };
+    const struct {
+        std::string typed;
+        std::vector<std::string> candidates;
+        std::size_t nearest;
+    } cases[] = {
+        {n(63) + "y", {n(63) + "x-tail", n(63) + "y"}, 1},  // the 64th byte counts
+        {n(64) + "y", {n(64) + "x-tail", n(64) + "y"}, 0},  // the 65th does not
+        {n(64), {n(64) + "x", n(64)}, 0},                    // nor in a candidate alone
+        {n(64) + "x", {n(63) + "x", n(64)}, 1},              // nor in the name typed alone
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(NearestName(row.typed, row.candidates), row.candidates[row.nearest]) << row.typed;
+    }
 }
 
 TEST(ScriptRegistry, ListsCommandsByName)
