@@ -37,14 +37,18 @@ RunResult ScriptRunner::Run(Body body)
     files_.clear();
     bytesRead_ = 0;
     RunResult result;
-    try {
-        body();
-        RunEndChecks();
-    } catch (const RunFailure& failure) {
-        result = RunResult{false, failure.message};
-    } catch (const std::exception& error) {   // the top-level file could not be read
-        result = RunResult{false, ErrorReason(error), true};
-    }
+    const auto attempt = [&result](auto part) {
+        try {
+            part();
+        } catch (const RunFailure& failure) {
+            result = RunResult{false, failure.message};
+        } catch (const std::exception& error) {   // the top-level file could not be read
+            result = RunResult{false, ErrorReason(error), true};
+        }
+    };
+    attempt(body);
+    for (const auto& step : afterTheRun_) step();
+    if (result.ok) attempt([this] { RunEndChecks(); });
     files_.clear();   // the texts are not kept between runs
     running_ = false;
     return result;
@@ -152,6 +156,7 @@ void ScriptRunner::Execute(const Command& command)
     const CommandInfo* info = registry_.Find(command.name);
     if (!info) FailUnknownCommand(command);
     try {
+        for (const auto& step : beforeEachCommand_) step(command);
         info->handler(command);
         for (const auto& check : afterEachCommand_) check();
     } catch (const RunFailure&) {

@@ -46,6 +46,12 @@ public:
     // `name` stands for the file in messages; includes in the text resolve against its folder.
     RunResult RunString(const std::string& text, const std::string& name);
 
+    // A step that runs before every command, given the command, and may fail it by throwing as a handler does: for
+    // work that commands leave pending, which any other command must find done.
+    void BeforeEachCommand(std::function<void(const Command&)> step) { beforeEachCommand_.push_back(std::move(step)); }
+    // A step that runs once a run has ended, whether it went well or not, before the checks at the end: for work
+    // that commands leave pending. It must not throw.
+    void AfterTheRun(std::function<void()> step) { afterTheRun_.push_back(std::move(step)); }
     // A check that runs after every command and fails it by throwing (as a handler does): for conditions that any
     // command may bring about, such as a message box nobody expected.
     void AfterEachCommand(std::function<void()> check) { afterEachCommand_.push_back(std::move(check)); }
@@ -88,6 +94,8 @@ private:
     std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
     std::map<std::string, ScriptFile> files_;                  // by resolved path; cleared for each run
     std::uintmax_t bytesRead_ = 0;
+    std::vector<std::function<void(const Command&)>> beforeEachCommand_;
+    std::vector<std::function<void()>> afterTheRun_;
     std::vector<std::function<void()>> afterEachCommand_;
     std::vector<std::function<void()>> atTheEnd_;
 };
