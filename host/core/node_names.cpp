@@ -86,12 +86,6 @@ void NodeNames::Remove(HostNode& node)
     Count(node.GetName(), false);
 }
 
-void NodeNames::Clear()
-{
-    byName_.clear();
-    numbers_.clear();
-}
-
 HostNode* NodeNames::Find(const std::wstring& name) const
 {
     const auto found = byName_.find(name);

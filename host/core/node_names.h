@@ -15,7 +15,6 @@ public:
     void Add(HostNode& node);
     // Under the name the node has now.
     void Remove(HostNode& node);
-    void Clear();
 
     // The node of that name with the lowest handle (names need not be unique), or null.
     HostNode* Find(const std::wstring& name) const;
