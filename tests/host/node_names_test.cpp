@@ -154,6 +154,7 @@ TEST(NodeNames, LookUpsAndNewNamesAgreeWithAScanAfterEveryStep)
         // Names that begin as the numbered ones do but end otherwise, there before the first new name is asked for.
         {"add Box001 Box1&2 Box2x Box003x", L"Box001", L"Box002"},
         {"add Box001; add Box99999999999999999999999999", L"Box001", L"Box002"},
+        {"add Box001 Box18446744073709551618", L"Box001", L"Box002"},   // 2 when it wraps past 2^64
         {"add Box001; add Box999999999999999999", L"Box001", L"Box002"},
         {"add Box001; add Box1000000000000000001", L"Box001", L"Box002"},
         // A loaded scene replaces every name; the nodes that were there go with theirs.
