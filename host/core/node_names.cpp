@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -28,11 +29,9 @@ std::wstring Padded(std::uint64_t number, size_t width)
     return digits;
 }
 
-// The number whose padded form at `width` is exactly `digits`, if it is one that is counted.
-std::optional<std::uint64_t> NumberOf(std::wstring_view digits, size_t width)
+// The number the digits write, if it is one that is counted.
+std::optional<std::uint64_t> NumberOf(std::wstring_view digits)
 {
-    // Padding puts zeros in front up to the width and never in front of a wider number.
-    if (digits.size() < width || (digits.size() > width && digits.front() == L'0')) return std::nullopt;
     std::uint64_t number = 0;
     for (const wchar_t digit : digits) {
         if (number > kLargestCountedNumber / 10) return std::nullopt;
@@ -106,34 +105,29 @@ std::wstring NodeNames::Unique(const std::wstring& base)
 void NodeNames::Count(const std::wstring& name, bool taken)
 {
     const size_t digitsAt = TrailingDigitsAt(name);
-    if (digitsAt == name.size()) return;
-    const std::wstring stem = name.substr(0, digitsAt);
     const std::wstring_view digits = std::wstring_view(name).substr(digitsAt);
-    for (auto kept = numbers_.lower_bound({stem, 0}); kept != numbers_.end() && kept->first.first == stem; ++kept) {
-        const std::optional<std::uint64_t> number = NumberOf(digits, kept->first.second);
-        if (!number) continue;
+    const std::optional<std::uint64_t> number = NumberOf(digits);
+    if (digits.size() < kLeastNumberWidth || !number) return;
+    // Padding puts zeros in front up to the width and never in front of a wider number: digits with a zero in
+    // front write their number at their own width only, others at every width up to theirs.
+    const size_t narrowest = digits.front() == L'0' ? digits.size() : kLeastNumberWidth;
+    for (size_t width = narrowest; width <= digits.size(); ++width) {
+        const RunsKey key{name.substr(0, digitsAt), width};
         if (taken) {
-            Take(kept->second, *number);
-        } else {
-            Free(kept->second, *number);
+            Take(numbers_[key], *number);
+            continue;
         }
+        const auto kept = numbers_.find(key);
+        Free(kept->second, *number);
+        if (kept->second.empty()) numbers_.erase(kept);
     }
 }
 
-NodeNames::NumberRuns& NodeNames::RunsOf(const std::wstring& stem, size_t width)
+const NodeNames::NumberRuns& NodeNames::RunsOf(const std::wstring& stem, size_t width) const
 {
-    const auto [kept, made] = numbers_.try_emplace({stem, width});
-    if (!made) return kept->second;
-    // Every name of the stem followed by a digit lies between these two, as ':' follows '9'.
-    const auto end = byName_.lower_bound(stem + L':');
-    for (auto named = byName_.lower_bound(stem + L'0'); named != end; ++named) {
-        const std::wstring& name = named->first;
-        if (TrailingDigitsAt(name) != stem.size()) continue;
-        if (const auto number = NumberOf(std::wstring_view(name).substr(stem.size()), width)) {
-            Take(kept->second, *number);
-        }
-    }
-    return kept->second;
+    static const NumberRuns none;
+    const auto kept = numbers_.find({stem, width});
+    return kept == numbers_.end() ? none : kept->second;
 }
 
 } // namespace verdigo::host

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/host_node.h"
@@ -27,12 +28,12 @@ private:
     using NumberRuns = std::map<std::uint64_t, std::uint64_t>;
     using RunsKey = std::pair<std::wstring, size_t>;   // stem, width
 
-    // A name taken or freed under its number, for every stem and width kept so far.
+    // A name taken or freed under its number, at every width that writes it.
     void Count(const std::wstring& name, bool taken);
-    NumberRuns& RunsOf(const std::wstring& stem, size_t width);
+    const NumberRuns& RunsOf(const std::wstring& stem, size_t width) const;
 
-    std::map<std::wstring, std::map<ULONG, HostNode*>> byName_;
-    // Made on the first request for a stem and width, and kept exact from then on.
+    std::unordered_map<std::wstring, std::map<ULONG, HostNode*>> byName_;
+    // Only stems and widths that some name takes a number of.
     std::map<RunsKey, NumberRuns> numbers_;
 };
 
