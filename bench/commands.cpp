@@ -84,15 +84,22 @@ void ViewportLines(benchmark::State& state)
 }
 BENCHMARK(ViewportLines)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
-// Arg: nodes already named as the object names its own (Verdigo001 ...); one creation then names its node.
+// Arg: nodes already named as the object names its own (Verdigo001 ...); one creation then names its node. The
+// creation is abandoned after each run, untimed, so that every one meets the same scene.
 void CreateStartAmongAutoNamed(benchmark::State& state)
 {
-    const std::string setup = kTopView + Lines(state.range(0), [](int64_t i) {
-                                  std::string digits = std::to_string(i);
-                                  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-                                  return "add-point Verdigo" + digits;
-                              });
-    RunTimed(state, setup, "create-start Top\n", SessionEnd::Untimed);
+    BenchSession session;
+    session.Run(state, kTopView + Lines(state.range(0), [](int64_t i) {
+                           std::string digits = std::to_string(i);
+                           if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+                           return "add-point Verdigo" + digits;
+                       }));
+    for (auto _ : state) {
+        session.Run(state, "create-start Top\n");
+        state.PauseTiming();
+        session.Run(state, "create-abort\n");
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(CreateStartAmongAutoNamed)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
