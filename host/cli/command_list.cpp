@@ -25,7 +25,7 @@ void RegisterAllCommands(script::CommandRegistry& registry, script::ScriptRunner
     host::RegisterSurfaceCommands(registry, session);
     host::RegisterSceneCommands(registry, session);
     host::RegisterCreationCommands(registry, session);
-    host::RegisterInstanceCommands(registry, session);
+    host::RegisterInstanceCommands(registry, runner, session);
     host::RegisterRenderCommands(registry, session);
     host::RegisterInputCommands(registry, session);
     host::RegisterDisplayCommands(registry, session);

@@ -1,7 +1,9 @@
 #include "commands/instance_commands.h"
 
 #include <cmath>
+#include <memory>
 
+#include "commands/instance_batch.h"
 #include "commands/object_commands.h"
 #include "commands/scatter_data.h"
 #include "core/wire_color.h"
@@ -16,6 +18,7 @@ namespace {
 using script::Command;
 
 const Point3 kUnknownSourceColor(0.5f, 0.9f, 0.4f);
+const char* const kAddInstance = "add-instance";
 
 std::string NodeNameOf(Session& session, uint32_t handle)
 {
@@ -34,12 +37,11 @@ void AddListEntry(Session& session, const Command& c, std::vector<uint32_t> Scat
 }
 
 // One instance of source slot S at a world point: upright, uniformly scaled, with the source's box and colour.
-void AddInstance(Session& session, const Command& c)
+void AddInstance(Session& session, InstanceBatch& batch, const Command& c)
 {
     c.RequireArgCount(3);
     c.RejectUnknownNamed({"scale"});
-    Object& object = ScatterObjectOf(session, c, 0);
-    ScatterData data = ReadScatterData(object);
+    ScatterData& data = batch.DataOf(ScatterObjectOf(session, c, 0));
     const int slot = c.Int(1, "source slot");
     // A record of a slot the object does not have is what a damaged scene may hold, not an instance to add.
     const size_t sources = data.sources.size();
@@ -68,7 +70,6 @@ void AddInstance(Session& session, const Command& c)
     instance.boundsMin = box.pmin;
     instance.boundsMax = box.pmax;
     data.instances.push_back(instance);
-    WriteScatterData(object, data);
 }
 
 void EraseInstances(Session& session, const Command& c)
@@ -164,14 +165,19 @@ Object& ScatterObjectOf(Session& session, const Command& command, std::size_t in
     return *object;
 }
 
-void RegisterInstanceCommands(script::CommandRegistry& registry, Session* session)
+void RegisterInstanceCommands(script::CommandRegistry& registry, script::ScriptRunner& runner, Session* session)
 {
+    const auto batch = std::make_shared<InstanceBatch>();
+    runner.BeforeEachCommand([batch](const Command& c) {
+        if (c.name != kAddInstance) batch->Flush();
+    });
+    runner.AfterTheRun([batch] { batch->Flush(); });
     registry.Register("add-source", "add-source OBJECT NODE  (appends NODE to the object's sources)",
                       [session](const Command& c) { AddListEntry(*session, c, &ScatterData::sources); });
     registry.Register("add-surface", "add-surface OBJECT NODE  (appends NODE to the object's surfaces)",
                       [session](const Command& c) { AddListEntry(*session, c, &ScatterData::surfaces); });
-    registry.Register("add-instance", "add-instance OBJECT SOURCE_SLOT X,Y,Z [scale=S]",
-                      [session](const Command& c) { AddInstance(*session, c); });
+    registry.Register(kAddInstance, std::string(kAddInstance) + " OBJECT SOURCE_SLOT X,Y,Z [scale=S]",
+                      [session, batch](const Command& c) { AddInstance(*session, *batch, c); });
     registry.Register("erase-instances", "erase-instances OBJECT X,Y,Z RADIUS  (those strictly within RADIUS)",
                       [session](const Command& c) { EraseInstances(*session, c); });
     registry.Register("expect-instances", "expect-instances OBJECT COUNT | min=N [max=N]",

@@ -114,17 +114,10 @@ HostNode* HostCore::AddNode(const std::wstring& name, Object* object)
     auto node = std::make_unique<HostNode>(handle, name);
     HostNode* raw = node.get();
     if (object) raw->SetObject(object);
+    raw->FileNameIn(&names_);
     root_->AttachChild(raw);
     nodes_[handle] = std::move(node);
     return raw;
-}
-
-HostNode* HostCore::FindNode(const std::wstring& name)
-{
-    for (auto& [handle, node] : nodes_) {
-        if (name == node->GetName()) return node.get();
-    }
-    return nullptr;
 }
 
 void HostCore::DeleteNode(HostNode* node)
@@ -153,5 +146,6 @@ void HostCore::ReplaceScene(SceneContent content)
     DeleteAllNodes();
     root_ = std::move(content.root);
     nodes_ = std::move(content.nodes);
+    for (auto& [handle, node] : nodes_) node->FileNameIn(&names_);
     nextHandle_ = std::max(nextHandle_, content.nextHandle);
 }

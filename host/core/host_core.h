@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/host_node.h"
+#include "core/node_names.h"
 #include "ui/command_panel.h"
 #include "ui/host_windows.h"
 #include "ui/message_boxes.h"
@@ -75,7 +76,11 @@ public:
     // Adds a node under the root. Handles are never reused within a session: once the last is handed out, this
     // throws NodeHandlesExhausted, and `object` goes as a deleted node's would (when nothing else references it).
     HostNode* AddNode(const std::wstring& name, Object* object);
-    HostNode* FindNode(const std::wstring& name);
+    // The node of that name with the lowest handle, or null.
+    HostNode* FindNode(const std::wstring& name) { return names_.Find(name); }
+    // `base` when no node has that name, else base with its trailing number raised to the lowest that is free
+    // ("Box001", "Box002", ...).
+    std::wstring UniqueNodeName(const std::wstring& base) { return names_.Unique(base); }
     // Removes the node; its object goes with it when nothing else references the object.
     void DeleteNode(HostNode* node);
     void DeleteAllNodes();
@@ -98,6 +103,8 @@ private:
     verdigo::host::CommandPanel commandPanel_{*this, windows_};
     verdigo::host::PickModeDriver pickModes_{*this};
     HandleCounter nextHandle_ = 1;
+    // Before the nodes, which leave it as they go.
+    verdigo::host::NodeNames names_;
     std::unique_ptr<HostNode> root_;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes_;
 };

@@ -12,6 +12,8 @@ std::uint64_t NextDisplayRevision()
 }
 } // namespace
 
+#include "core/node_names.h"
+
 HostNode::HostNode(ULONG handle, std::wstring name) : handle_(handle), name_(std::move(name))
 {
     nodeTM_.IdentityMatrix();
@@ -51,7 +53,23 @@ void HostNode::SetSelected(bool selected)
 
 HostNode::~HostNode()
 {
+    FileNameIn(nullptr);
     DeleteAllRefsFromMe();
+}
+
+void HostNode::SetName(std::wstring name)
+{
+    verdigo::host::NodeNames* names = names_;
+    FileNameIn(nullptr);
+    name_ = std::move(name);
+    FileNameIn(names);
+}
+
+void HostNode::FileNameIn(verdigo::host::NodeNames* names)
+{
+    if (names_) names_->Remove(*this);
+    names_ = names;
+    if (names_) names_->Add(*this);
 }
 
 const ObjectState& HostNode::EvalWorldState(TimeValue t, BOOL)

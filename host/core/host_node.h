@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace verdigo::host {
+class NodeNames;
+}
+
 struct RecordedNotification {
     PartID partId;
     RefMessage message;
@@ -37,7 +41,10 @@ public:
 
     // Host-side editing.
     void SetObject(Object* object) { ReplaceReference(0, object); }
-    void SetName(std::wstring name) { name_ = std::move(name); }
+    // Keeps the node's entry in the names it is filed in (see FileNameIn) up to date.
+    void SetName(std::wstring name);
+    // Files the node under its name in `names` (null: in none), through every rename, until it goes.
+    void FileNameIn(verdigo::host::NodeNames* names);
     void SetNodeTM(const Matrix3& tm);
     void SetObjectOffset(const Matrix3& offset);
     const Matrix3& ObjectOffset() const { return objectOffset_; }
@@ -67,6 +74,7 @@ private:
 
     ULONG handle_;
     std::wstring name_;
+    verdigo::host::NodeNames* names_ = nullptr;
     Object* object_ = nullptr;
     ObjectState state_;
     Matrix3 nodeTM_;

@@ -30,7 +30,7 @@ bool IsFollowedInclude(const Command& command)
 } // namespace
 
 template <class Body>
-RunResult ScriptRunner::Run(Body body)
+RunResult ScriptRunner::Run(Body body, Played played)
 {
     if (running_) throw std::logic_error("a script run is already in progress");
     running_ = true;
@@ -38,12 +38,19 @@ RunResult ScriptRunner::Run(Body body)
     files_.clear();
     bytesRead_ = 0;
     RunResult result;
-    try {
-        body();
-    } catch (const RunFailure& failure) {
-        result = RunResult{false, failure.message};
-    } catch (const std::exception& error) {   // the top-level file could not be read
-        result = RunResult{false, ErrorReason(error), true};
+    const auto attempt = [&result](auto part) {
+        try {
+            part();
+        } catch (const RunFailure& failure) {
+            result = RunResult{false, failure.message};
+        } catch (const std::exception& error) {   // the top-level file could not be read
+            result = RunResult{false, ErrorReason(error), true};
+        }
+    };
+    attempt(body);
+    if (played == Played::Lines) {
+        for (const auto& step : afterTheRun_) step();
+        if (result.ok) attempt([this] { RunEndChecks(); });
     }
     files_.clear();   // the texts are not kept between runs
     running_ = false;
@@ -65,17 +72,17 @@ std::string ScriptRunner::ReadTopScript(const std::string& path)
 
 RunResult ScriptRunner::RunFile(const std::string& path)
 {
-    return Run([&] { RunText(ReadTopScript(path), path); });
+    return Run([&] { RunText(ReadTopScript(path), path); }, Played::Lines);
 }
 
 RunResult ScriptRunner::CheckFile(const std::string& path)
 {
-    return Run([&] { CheckBeforeRunning(ReadTopScript(path), path); });
+    return Run([&] { CheckBeforeRunning(ReadTopScript(path), path); }, Played::Nothing);
 }
 
 RunResult ScriptRunner::RunString(const std::string& text, const std::string& name)
 {
-    return Run([&] { RunText(text, name); });
+    return Run([&] { RunText(text, name); }, Played::Lines);
 }
 
 ScriptRunner::ScriptFile& ScriptRunner::ReadOnce(const std::string& path)
@@ -117,7 +124,6 @@ void ScriptRunner::RunText(std::string_view text, const std::string& file)
 {
     CheckBeforeRunning(text, file);
     ForEachLine(text, file, [this](const Command& command) { Execute(command); });
-    RunEndChecks();
 }
 
 void ScriptRunner::ForEachLine(std::string_view text, const std::string& file, const CommandVisitor& visit) const
@@ -167,6 +173,7 @@ void ScriptRunner::Execute(const Command& command)
     const CommandInfo* info = registry_.Find(command.name);
     if (!info) FailUnknownCommand(command);
     try {
+        for (const auto& step : beforeEachCommand_) step(command);
         const LineProgress::Line line(progress_, command);
         info->handler(command);
         // What a line printed reaches a pipe before the next line begins: a run stopped during a long line (by

@@ -55,6 +55,12 @@ public:
     // `name` stands for the file in messages; includes in the text resolve against its folder.
     RunResult RunString(const std::string& text, const std::string& name);
 
+    // A step that runs before every command, given the command, and may fail it by throwing as a handler does: for
+    // work that commands leave pending, which any other command must find done.
+    void BeforeEachCommand(std::function<void(const Command&)> step) { beforeEachCommand_.push_back(std::move(step)); }
+    // A step that runs once a run has ended, whether it went well or not, before the checks at the end: for work
+    // that commands leave pending. It must not throw.
+    void AfterTheRun(std::function<void()> step) { afterTheRun_.push_back(std::move(step)); }
     // A check that runs after every command and fails it by throwing (as a handler does): for conditions that any
     // command may bring about, such as a message box nobody expected.
     void AfterEachCommand(std::function<void()> check) { afterEachCommand_.push_back(std::move(check)); }
@@ -75,8 +81,10 @@ private:
         int includes = 0;          // include lines it carries out, its files' own counted in
     };
 
+    // Whether a run plays the script's lines, and so ends with the steps and checks after a run, or only checks them.
+    enum class Played { Lines, Nothing };
     template <class Body>
-    RunResult Run(Body body);
+    RunResult Run(Body body, Played played);
     // Hands the file that `site` includes (and its resolved path) to `body` one include level deeper.
     template <class Body>
     auto EnterInclude(const Command& site, const std::string& path, Body body);
@@ -100,6 +108,8 @@ private:
     std::vector<std::pair<std::string, int>> includeSites_;   // outermost first
     std::map<std::string, ScriptFile> files_;                  // by resolved path; cleared for each run
     std::uintmax_t bytesRead_ = 0;
+    std::vector<std::function<void(const Command&)>> beforeEachCommand_;
+    std::vector<std::function<void()>> afterTheRun_;
     std::vector<std::function<void()>> afterEachCommand_;
     std::vector<std::function<void()>> atTheEnd_;
 };

@@ -1,25 +1,9 @@
 #include "viewport/creation_mode.h"
 
 #include <mouseman.h>
-#include <algorithm>
-#include <cwctype>
 #include <stdexcept>
 
 namespace verdigo::host {
-
-std::wstring UniqueNodeName(HostCore& core, const std::wstring& base)
-{
-    if (!core.FindNode(base)) return base;
-    size_t digitsAt = base.size();
-    while (digitsAt > 0 && iswdigit(base[digitsAt - 1])) --digitsAt;
-    const std::wstring stem = base.substr(0, digitsAt);
-    const size_t width = std::max<size_t>(base.size() - digitsAt, 3);
-    for (unsigned long number = 1;; ++number) {
-        std::wstring digits = std::to_wstring(number);
-        if (digits.size() < width) digits.insert(0, width - digits.size(), L'0');
-        if (!core.FindNode(stem + digits)) return stem + digits;
-    }
-}
 
 CreationMode::CreationMode(HostCore& core, ClassDesc& objectClass, HostViewport& viewport)
     : core_(core), viewport_(viewport)
@@ -28,7 +12,7 @@ CreationMode::CreationMode(HostCore& core, ClassDesc& objectClass, HostViewport&
     if (!object) throw std::runtime_error("the class created no object");
     MSTR name;
     object->InitNodeName(name);
-    HostNode* node = core_.AddNode(UniqueNodeName(core_, name.data()), object);
+    HostNode* node = core_.AddNode(core_.UniqueNodeName(name.data()), object);
     nodeHandle_ = node->GetHandle();
     callback_ = object->GetCreateMouseCallBack();
     if (!callback_) {

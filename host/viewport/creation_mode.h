@@ -38,8 +38,4 @@ private:
     State state_ = State::Active;
 };
 
-// `base` when no node has that name, else base with its trailing number raised until the name is free ("Box001",
-// "Box002", ...).
-std::wstring UniqueNodeName(HostCore& core, const std::wstring& base);
-
 } // namespace verdigo::host

@@ -4,6 +4,12 @@
 
 namespace verdigo::host {
 
+ViewportSet::~ViewportSet()
+{
+    // Last first: a window leaves its parent's list of children fastest from the end.
+    while (!viewports_.empty()) viewports_.pop_back();
+}
+
 HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
 {
     if (Find(name)) throw std::invalid_argument("a viewport named " + name + " exists already");
@@ -14,6 +20,9 @@ HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
     // Nothing in a session reads the calls a redraw makes.
     viewport->Graphics().StopRecording();
     HostViewport& added = *viewport;
+    byName_.emplace(name, viewports_.size());
+    byViewport_.emplace(&added, viewports_.size());
+    byWindow_.emplace(added.Window(), viewports_.size());
     viewports_.emplace_back(name, std::move(viewport));
     if (!active_) active_ = &added;
     return added;
@@ -21,18 +30,14 @@ HostViewport& ViewportSet::Add(const std::string& name, const Camera& camera)
 
 HostViewport* ViewportSet::Find(const std::string& name)
 {
-    for (auto& [viewportName, viewport] : viewports_) {
-        if (viewportName == name) return viewport.get();
-    }
-    return nullptr;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : viewports_[found->second].second.get();
 }
 
 const std::string* ViewportSet::NameOf(const HostViewport& viewport) const
 {
-    for (const auto& [viewportName, candidate] : viewports_) {
-        if (candidate.get() == &viewport) return &viewportName;
-    }
-    return nullptr;
+    const auto found = byViewport_.find(&viewport);
+    return found == byViewport_.end() ? nullptr : &viewports_[found->second].first;
 }
 
 void ViewportSet::RedrawAll(INode* root, TimeValue t)
@@ -46,10 +51,8 @@ namespace verdigo::host {
 
 HostViewport* ViewportSet::FindByWindow(HWND window)
 {
-    for (auto& [name, viewport] : viewports_) {
-        if (viewport->Window() == window) return viewport.get();
-    }
-    return nullptr;
+    const auto found = byWindow_.find(window);
+    return found == byWindow_.end() ? nullptr : viewports_[found->second].second.get();
 }
 
 void ViewportSet::OnMouseInput(std::function<void(HostViewport&, UINT, IPoint2)> listener)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace verdigo::host {
 class ViewportSet {
 public:
     explicit ViewportSet(HostWindows& windows) : windows_(windows) {}
+    ~ViewportSet();
+    ViewportSet(const ViewportSet&) = delete;
+    ViewportSet& operator=(const ViewportSet&) = delete;
 
     // A new viewport to the right of the others; the first one becomes active. A name in use replaces nothing:
     // it throws std::invalid_argument.
@@ -33,6 +37,10 @@ public:
 private:
     HostWindows& windows_;
     std::vector<std::pair<std::string, std::unique_ptr<HostViewport>>> viewports_;
+    // Where each viewport stands in viewports_, by its name, by itself and by its window.
+    std::unordered_map<std::string, size_t> byName_;
+    std::unordered_map<const HostViewport*, size_t> byViewport_;
+    std::unordered_map<HWND, size_t> byWindow_;
     HostViewport* active_ = nullptr;
     std::function<void(HostViewport&, UINT, IPoint2)> mouseInput_;
 };

@@ -354,6 +354,35 @@ TEST_F(ScriptRunnerTest, RunnerStartsAfreshAfterAFailure)
     EXPECT_EQ(second.error, "t.vds:1: shallow");   // no include trail left over
 }
 
+// Work that commands leave pending is finished before the next command and once the run ends, however it ends.
+TEST_F(ScriptRunnerTest, StepsRunBeforeEachCommandAndAfterEveryRun)
+{
+    std::vector<std::string> events;
+    runner.BeforeEachCommand([&events](const Command& c) { events.push_back("before " + c.name); });
+    runner.AfterTheRun([&events] { events.push_back("after the run"); });
+    runner.AtTheEnd([&events] { events.push_back("end checks"); });
+    registry.Register("mark", "mark", [&events](const Command&) { events.push_back("mark"); });
+    const ScriptTestFolder folder;
+    folder.Write("inner.vds", "mark\n");
+    const struct {
+        std::string script;   // run from a file; empty: a file that does not exist
+        std::vector<std::string> events;
+    } cases[] = {
+        {"mark\nmark", {"before mark", "mark", "before mark", "mark", "after the run", "end checks"}},
+        {"include inner.vds\nmark",
+         {"before include", "before mark", "mark", "before mark", "mark", "after the run", "end checks"}},
+        {"mark\nfail broken\nmark", {"before mark", "mark", "before fail", "after the run"}},
+        {"mark\nnoet", {"after the run"}},
+        {"", {"after the run"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        events.clear();
+        runner.RunFile(row.script.empty() ? folder.Path("missing.vds") : folder.Write("main.vds", row.script));
+        EXPECT_EQ(events, row.events);
+    }
+}
+
 TEST_F(ScriptRunnerTest, IncludeOutsideARunIsAHostMistake)
 {
     const Command site{"include", {"x.vds"}, {}, "t.vds", 1};

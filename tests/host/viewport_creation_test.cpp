@@ -128,12 +128,12 @@ TEST(CreationMode, AbortDeletesTheNode)
 TEST(UniqueNodeName, RaisesTheTrailingNumber)
 {
     HostCore core;
-    EXPECT_EQ(UniqueNodeName(core, L"Box001"), L"Box001");
+    EXPECT_EQ(core.UniqueNodeName(L"Box001"), L"Box001");
     core.AddNode(L"Box001", nullptr);
     core.AddNode(L"Box002", nullptr);
     core.AddNode(L"Rock", nullptr);
-    EXPECT_EQ(UniqueNodeName(core, L"Box001"), L"Box003");
-    EXPECT_EQ(UniqueNodeName(core, L"Rock"), L"Rock001");
+    EXPECT_EQ(core.UniqueNodeName(L"Box001"), L"Box003");
+    EXPECT_EQ(core.UniqueNodeName(L"Rock"), L"Rock001");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // with its reason and the object keeps every instance.
 #include "session_commands_fixture.h"
 
+#include "commands/scatter_data.h"
+
 namespace verdigo::test {
 namespace {
 
@@ -50,6 +52,43 @@ TEST_F(InstanceCommands, CountsAndBoundsHoldAtTheirValue)
         {"expect-instances Scatter max=1", "s.vds:1: expected at most 1 instances, got 2"},
         {"expect-instances Scatter min=2 max=2", ""},
     });
+}
+
+// Lines that add instances one after the other reach the object together; every other line, and anyone who asks
+// the object once the run has ended, finds each of them there, in order, whatever line comes between or fails.
+TEST_F(InstanceCommands, AddedInstancesAreThereForTheNextLineAndAfterTheRun)
+{
+    const std::string scene = "reset-scene\nadd-box Rock\nadd-box Bush\ncreate-object S\ncreate-object T\n"
+                              "add-source S Rock\nadd-source T Rock\n";
+    const struct {
+        const char* lines;
+        const char* error;   // empty when the run goes well
+        size_t instances;    // of S, read from the object after the run
+        const char* after;   // a run after it that must go well
+    } cases[] = {
+        {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0\nexpect-instances S 2\nexpect-instance S 1 at=2,0,0", "", 2,
+         ""},
+        {"add-instance S 0 1,0,0\nadd-instance T 0 5,0,0\nadd-instance S 0 2,0,0\nexpect-instances S 2\n"
+         "expect-instances T 1\nexpect-instance S 1 at=2,0,0",
+         "", 2, ""},
+        {"add-instance S 0 1,0,0\nadd-source S Bush\nadd-instance S 1 2,0,0\nexpect-sources S Rock Bush\n"
+         "expect-instances S 2\nexpect-instance S 1 source=1",
+         "", 2, ""},
+        {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0\nadd-instance S 1 3,0,0",
+         "s.vds:10: add-instance: argument 2 (source slot): the object has 1 source (slot 0), got 1", 2,
+         "expect-instance S 1 at=2,0,0"},
+        {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0", "", 2, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.lines);
+        const script::RunResult result = Run(scene + row.lines);
+        EXPECT_EQ(result.error, row.error);
+        HostNode* node = session.Core().FindNode(L"S");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(host::ReadScatterData(*node->GetObjectRef()).instances.size(), row.instances);
+        const script::RunResult after = Run(row.after);
+        EXPECT_TRUE(after.ok) << after.error;
+    }
 }
 
 } // namespace

@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "cli/command_list.h"
-#include "cli/session_folders.h"
-#include "host/script_test_folder.h"
+#include "host/prepared_folders.h"
 
 namespace verdigo::test {
-
-// What `verdigo-host run --out FOLDER/out` sets up: the output folder and the drive's temp folder, made and held.
-inline host::SessionFolders PreparedFolders(const ScriptTestFolder& folder)
-{
-    cli::SessionOptions options;
-    options.outDir = folder.Path("out");
-    options.driveCDir = folder.Path("out/drive_c");
-    return cli::PrepareSessionFolders(options);
-}
 
 class SessionCommandsTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ HWND HandleOf(Window* window)
     return reinterpret_cast<HWND>(window);
 }
 
+// A handle stands in a list at most once. The search runs from the end, where a parent's latest children stand, so
+// that closing windows last-first costs the same however many siblings they have.
 void Remove(std::vector<HWND>& windows, HWND handle)
 {
-    windows.erase(std::remove(windows.begin(), windows.end(), handle), windows.end());
+    const auto found = std::find(windows.rbegin(), windows.rend(), handle);
+    if (found != windows.rend()) windows.erase(std::next(found).base());
 }
 
 } // namespace
