@@ -91,5 +91,41 @@ TEST_F(InstanceCommands, AddedInstancesAreThereForTheNextLineAndAfterTheRun)
     }
 }
 
+// Lines that add sources and surfaces reach the object together as well: each line, and anyone who asks the object once
+// the run has ended, finds the lists as the lines before left them. A source whose node was deleted drops out as the
+// first line that adds to its object reaches it, so the next line no longer counts it.
+TEST_F(InstanceCommands, AddedSourcesAndSurfacesAreThereForTheNextLineAndAfterTheRun)
+{
+    const std::string scene = "reset-scene\nadd-box Rock\nadd-box Bush\nadd-box Gone\ncreate-object S\n"
+                              "create-object T\nadd-source S Rock\n";
+    const struct {
+        const char* lines;
+        const char* error;   // empty when the run goes well
+        size_t sources;      // of S, read from the object after the run
+        size_t surfaces;
+    } cases[] = {
+        {"add-source S Bush\nadd-surface S Bush\nexpect-sources S Rock Bush\nexpect-surfaces S Bush", "", 2, 1},
+        {"add-source S Bush\nadd-source T Bush\nadd-surface S Rock\nadd-surface T Rock\nadd-surface S Bush", "", 2,
+         2},
+        {"add-surface S Bush\nadd-source S Bush\nadd-instance S 1 1,0,0\nadd-source S Nope",
+         "s.vds:11: add-source: no node named Nope (nearest known: Gone)", 2, 1},
+        {"add-source S Gone\ndelete-node Gone\nadd-source S Bush\nadd-instance S 2 1,0,0",
+         "s.vds:11: add-instance: argument 2 (source slot): the object has 2 sources (slots 0 to 1), got 2", 2, 0},
+        {"add-source S Gone\nadd-instance S 1 1,0,0\ndelete-node Gone\nadd-surface S Bush\nadd-instance S 0 2,0,0\n"
+         "expect-instances S 1\nexpect-sources S Rock",
+         "", 1, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.lines);
+        const script::RunResult result = Run(scene + row.lines);
+        EXPECT_EQ(result.error, row.error);
+        HostNode* node = session.Core().FindNode(L"S");
+        ASSERT_NE(node, nullptr);
+        const host::ScatterData data = host::ReadScatterData(*node->GetObjectRef());
+        EXPECT_EQ(data.sources.size(), row.sources);
+        EXPECT_EQ(data.surfaces.size(), row.surfaces);
+    }
+}
+
 } // namespace
 } // namespace verdigo::test
