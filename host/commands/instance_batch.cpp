@@ -21,7 +21,7 @@ ScatterData& InstanceBatch::DataOf(Object& object, Interface& core)
     Flush();
     data_ = ReadScatterData(object);
     object_ = &object;
-    dropsPending_ = HoldsDeletedNodes(data_.sources, core) || HoldsDeletedNodes(data_.surfaces, core);
+    dropsPending_ = HoldsDeletedNodes(data_.sources, core);
     return data_;
 }
 

@@ -12,7 +12,7 @@ namespace verdigo::host {
 class InstanceBatch {
 public:
     // The data of `object` to append to: read from the object when a batch for it starts, after any batch for
-    // another object has gone to its own. `core` resolves the handles the data holds.
+    // another object has gone to its own. `core` resolves the source handles the data holds.
     ScatterData& DataOf(Object& object, Interface& core);
     // Hands the data to the object, if a batch is open, and closes the batch.
     void Flush();
@@ -20,9 +20,9 @@ public:
 private:
     Object* object_ = nullptr;
     ScatterData data_;
-    // The data read holds handles of deleted nodes. The object drops them, and the instances of dropped sources, as
-    // it loads: the line after the one that read them must see the data as that load leaves it, as it would if each
-    // line went to the object alone.
+    // The data read holds sources of deleted nodes. The object drops them, and their instances, as it loads: the line
+    // after the one that read them must see the sources as that load leaves them, as it would if each line went to
+    // the object alone. (A line reads no surfaces, so a deleted one may wait for the batch's own load.)
     bool dropsPending_ = false;
 };
 
