@@ -51,7 +51,8 @@ std::vector<std::wstring> Words(const std::string& text)
     return words;
 }
 
-// "add A B", "attach PARENT A B", "delete A B" (one after the other, nothing read between), "select [A]", "reset".
+// "add A B", "attach PARENT A B", "detach PARENT A", "delete A B" (one after the other, nothing read between),
+// "select [A]", "reset".
 void Apply(HostCore& core, TreeModel& model, const std::string& step)
 {
     std::vector<std::wstring> args = Words(step);
@@ -67,6 +68,11 @@ void Apply(HostCore& core, TreeModel& model, const std::string& step)
             core.FindNode(args[0])->AttachChild(core.FindNode(args[k]));
             model.Attach(args[k], args[0]);
         }
+    } else if (verb == L"detach") {
+        // A node that is not the parent's child stays where it is.
+        core.FindNode(args[0])->DetachChild(core.FindNode(args[1]));
+        const auto parent = model.parent.find(args[1]);
+        if (parent != model.parent.end() && parent->second == args[0]) model.Detach(args[1]);
     } else if (verb == L"delete") {
         for (const std::wstring& name : args) {
             core.DeleteNode(core.FindNode(name));
@@ -110,6 +116,10 @@ TEST(NodeTreeEdits, ChildOrderAndSelectionAgreeWithAModelAfterEveryStep)
         "add P A B C; attach P A B C; delete B; add D; attach P D; delete P",
         "add A B C; attach A B; attach B C; delete A",
         "add A B C D; attach D A B C; delete D B",
+        "add P A B C; attach P A B C; delete B P",
+        "add A B C D; delete B, reset; add E",
+        "add P Q A B; attach P A B; detach P A, attach Q B, delete P",
+        "add P Q A; attach Q A; detach P A; detach Q A",
         // A node moved from one parent to another.
         "add A B C; attach C A; attach B A; attach C B",
         "add A B C D; attach A B C D; attach B C D; attach A D C",
@@ -124,9 +134,11 @@ TEST(NodeTreeEdits, ChildOrderAndSelectionAgreeWithAModelAfterEveryStep)
         HostCore core;
         TreeModel model;
         std::istringstream steps(row);
+        // Steps joined by ',' run with no look at the tree between them.
         for (std::string step; std::getline(steps, step, ';');) {
             SCOPED_TRACE(step);
-            Apply(core, model, step);
+            std::istringstream parts(step);
+            for (std::string part; std::getline(parts, part, ',');) Apply(core, model, part);
             ExpectChildren(*core.Root(), L"", model);
             for (const auto& [handle, node] : core.Nodes()) {
                 const std::wstring name = node->GetName();
