@@ -122,4 +122,43 @@ void AddInstanceLines(benchmark::State& state)
 }
 BENCHMARK(AddInstanceLines)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+std::string BoxLines(int64_t count)
+{
+    return Lines(count, [](int64_t i) { return "add-box Rock" + std::to_string(i); });
+}
+
+// Arg: add-source and add-surface lines in turn, each naming one of as many boxes, onto one object.
+void AddSourceAndSurfaceLines(benchmark::State& state)
+{
+    RunTimed(state, "create-object Scatter\n" + BoxLines(state.range(0)), Lines(state.range(0), [](int64_t i) {
+                 return std::string(i % 2 == 0 ? "add-source" : "add-surface") + " Scatter Rock" + std::to_string(i);
+             }),
+             SessionEnd::Untimed);
+}
+BENCHMARK(AddSourceAndSurfaceLines)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Arg: boxes, then as many delete-node lines, oldest first (the front of the root's children each time).
+void DeleteNodeLines(benchmark::State& state)
+{
+    RunTimed(state, BoxLines(state.range(0)),
+             Lines(state.range(0), [](int64_t i) { return "delete-node Rock" + std::to_string(i); }),
+             SessionEnd::Untimed);
+}
+BENCHMARK(DeleteNodeLines)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Arg: boxes, then as many select lines, each selecting the next box alone.
+void SelectLines(benchmark::State& state)
+{
+    RunTimed(state, BoxLines(state.range(0)),
+             Lines(state.range(0), [](int64_t i) { return "select Rock" + std::to_string(i); }), SessionEnd::Untimed);
+}
+BENCHMARK(SelectLines)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Arg: boxes; one reset-scene and the session's end delete them all.
+void ResetSceneOfBoxes(benchmark::State& state)
+{
+    RunTimed(state, BoxLines(state.range(0)), "reset-scene\n", SessionEnd::Timed);
+}
+BENCHMARK(ResetSceneOfBoxes)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,15 +1,27 @@
 #include "commands/instance_batch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace verdigo::host {
 
-ScatterData& InstanceBatch::DataOf(Object& object)
+namespace {
+
+bool HoldsDeletedNodes(const std::vector<uint32_t>& handles, Interface& core)
 {
-    if (object_ == &object) return data_;
+    return std::any_of(handles.begin(), handles.end(),
+                       [&core](uint32_t handle) { return core.GetINodeByHandle(handle) == nullptr; });
+}
+
+} // namespace
+
+ScatterData& InstanceBatch::DataOf(Object& object, Interface& core)
+{
+    if (object_ == &object && !dropsPending_) return data_;
     Flush();
     data_ = ReadScatterData(object);
     object_ = &object;
+    dropsPending_ = HoldsDeletedNodes(data_.sources, core);
     return data_;
 }
 
@@ -18,6 +30,7 @@ void InstanceBatch::Flush()
     if (!object_) return;
     WriteScatterData(*std::exchange(object_, nullptr), data_);
     data_ = ScatterData();
+    dropsPending_ = false;
 }
 
 } // namespace verdigo::host

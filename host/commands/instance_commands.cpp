@@ -18,6 +18,8 @@ namespace {
 using script::Command;
 
 const Point3 kUnknownSourceColor(0.5f, 0.9f, 0.4f);
+const char* const kAddSource = "add-source";
+const char* const kAddSurface = "add-surface";
 const char* const kAddInstance = "add-instance";
 
 std::string NodeNameOf(Session& session, uint32_t handle)
@@ -27,13 +29,11 @@ std::string NodeNameOf(Session& session, uint32_t handle)
 }
 
 // Appends NODE's handle to the object's source or surface list.
-void AddListEntry(Session& session, const Command& c, std::vector<uint32_t> ScatterData::*list)
+void AddListEntry(Session& session, InstanceBatch& batch, const Command& c, std::vector<uint32_t> ScatterData::*list)
 {
     c.RequireArgCount(2);
-    Object& object = ScatterObjectOf(session, c, 0);
-    ScatterData data = ReadScatterData(object);
+    ScatterData& data = batch.DataOf(ScatterObjectOf(session, c, 0), session.Core());
     (data.*list).push_back(NodeNamed(session, c, 1).GetHandle());
-    WriteScatterData(object, data);
 }
 
 // One instance of source slot S at a world point: upright, uniformly scaled, with the source's box and colour.
@@ -41,7 +41,7 @@ void AddInstance(Session& session, InstanceBatch& batch, const Command& c)
 {
     c.RequireArgCount(3);
     c.RejectUnknownNamed({"scale"});
-    ScatterData& data = batch.DataOf(ScatterObjectOf(session, c, 0));
+    ScatterData& data = batch.DataOf(ScatterObjectOf(session, c, 0), session.Core());
     const int slot = c.Int(1, "source slot");
     // A record of a slot the object does not have is what a damaged scene may hold, not an instance to add.
     const size_t sources = data.sources.size();
@@ -169,13 +169,17 @@ void RegisterInstanceCommands(script::CommandRegistry& registry, script::ScriptR
 {
     const auto batch = std::make_shared<InstanceBatch>();
     runner.BeforeEachCommand([batch](const Command& c) {
-        if (c.name != kAddInstance) batch->Flush();
+        if (c.name != kAddSource && c.name != kAddSurface && c.name != kAddInstance) batch->Flush();
     });
     runner.AfterTheRun([batch] { batch->Flush(); });
-    registry.Register("add-source", "add-source OBJECT NODE  (appends NODE to the object's sources)",
-                      [session](const Command& c) { AddListEntry(*session, c, &ScatterData::sources); });
-    registry.Register("add-surface", "add-surface OBJECT NODE  (appends NODE to the object's surfaces)",
-                      [session](const Command& c) { AddListEntry(*session, c, &ScatterData::surfaces); });
+    registry.Register(kAddSource, std::string(kAddSource) + " OBJECT NODE  (appends NODE to the object's sources)",
+                      [session, batch](const Command& c) {
+                          AddListEntry(*session, *batch, c, &ScatterData::sources);
+                      });
+    registry.Register(kAddSurface, std::string(kAddSurface) + " OBJECT NODE  (appends NODE to the object's surfaces)",
+                      [session, batch](const Command& c) {
+                          AddListEntry(*session, *batch, c, &ScatterData::surfaces);
+                      });
     registry.Register(kAddInstance, std::string(kAddInstance) + " OBJECT SOURCE_SLOT X,Y,Z [scale=S]",
                       [session, batch](const Command& c) { AddInstance(*session, *batch, c); });
     registry.Register("erase-instances", "erase-instances OBJECT X,Y,Z RADIUS  (those strictly within RADIUS)",

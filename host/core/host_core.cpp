@@ -92,7 +92,12 @@ HWND HostCore::AddRollupPage(HINSTANCE hInst, const MCHAR* dlgTemplate, DLGPROC 
 
 void HostCore::SelectNode(INode* node)
 {
-    for (auto& [handle, candidate] : nodes_) candidate->SetSelected(candidate.get() == node);
+    // Only a node of this scene can be selected: the panel may still edit another.
+    const auto found = node ? nodes_.find(node->GetHandle()) : nodes_.end();
+    HostNode* chosen = found != nodes_.end() && found->second.get() == node ? found->second.get() : nullptr;
+    if (selected_ && selected_ != chosen) selected_->SetSelected(false);
+    selected_ = chosen;
+    if (selected_) selected_->SetSelected(true);
     commandPanel_.Edit(node);
 }
 
@@ -125,6 +130,7 @@ void HostCore::DeleteNode(HostNode* node)
     if (!node) return;
     // The host stops editing an object before the object goes.
     if (commandPanel_.EditedNode() == node) commandPanel_.Edit(nullptr);
+    if (selected_ == node) selected_ = nullptr;
     // Its children move to the root together: one by one, each move would scan the node's list again.
     node->MoveChildrenTo(*root_);
     if (node->Parent()) node->Parent()->DetachChild(node);

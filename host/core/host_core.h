@@ -107,4 +107,6 @@ private:
     verdigo::host::NodeNames names_;
     std::unique_ptr<HostNode> root_;
     std::map<ULONG, std::unique_ptr<HostNode>> nodes_;
+    // The one node selected, or null: a new selection then changes only the two nodes concerned.
+    HostNode* selected_ = nullptr;
 };

@@ -94,6 +94,12 @@ Matrix3 HostNode::GetNodeTM(TimeValue, Interval* valid)
     return nodeTM_;
 }
 
+int HostNode::NumberOfChildren()
+{
+    CloseDetachedSlots();
+    return static_cast<int>(children_.size());
+}
+
 INode* HostNode::GetChildNode(int i)
 {
     return i >= 0 && i < NumberOfChildren() ? children_[static_cast<size_t>(i)] : nullptr;
@@ -110,26 +116,47 @@ void HostNode::AttachChild(HostNode* child)
 {
     if (child->parent_) child->parent_->DetachChild(child);
     child->parent_ = this;
+    child->slotInParent_ = children_.size();
     children_.push_back(child);
 }
 
 void HostNode::DetachChild(HostNode* child)
 {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    if (child->parent_ != this) return;
+    children_[child->slotInParent_] = nullptr;
     child->parent_ = nullptr;
+    ++detachedSlots_;
+    // Closed once they are the most, so that the slots stay within twice the children and each detach costs a
+    // bounded share of the closing.
+    if (detachedSlots_ * 2 > children_.size()) CloseDetachedSlots();
+}
+
+void HostNode::CloseDetachedSlots()
+{
+    if (detachedSlots_ == 0) return;
+    children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
+    for (size_t slot = 0; slot < children_.size(); ++slot) children_[slot]->slotInParent_ = slot;
+    detachedSlots_ = 0;
 }
 
 void HostNode::DetachAllChildren()
 {
-    for (HostNode* child : children_) child->parent_ = nullptr;
+    for (HostNode* child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
     children_.clear();
+    detachedSlots_ = 0;
 }
 
 void HostNode::MoveChildrenTo(HostNode& parent)
 {
     if (&parent == this) return;
-    for (HostNode* child : children_) child->parent_ = &parent;
-    parent.children_.insert(parent.children_.end(), children_.begin(), children_.end());
+    CloseDetachedSlots();
+    for (HostNode* child : children_) {
+        child->parent_ = &parent;
+        child->slotInParent_ = parent.children_.size();
+        parent.children_.push_back(child);
+    }
     children_.clear();
 }
 

@@ -29,7 +29,7 @@ public:
     Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr) override;
     DWORD GetWireColor() override { return wireColor_; }
     int Selected() override { return selected_ ? 1 : 0; }
-    int NumberOfChildren() override { return static_cast<int>(children_.size()); }
+    int NumberOfChildren() override;
     INode* GetChildNode(int i) override;
     Mtl* GetMtl() override { return mtl_; }
     WORD GetRenderID() override { return renderId_; }
@@ -51,7 +51,9 @@ public:
     void SetWireColor(DWORD color);
     void SetMtl(Mtl* material) { mtl_ = material; }
     void SetSelected(bool selected);
+    // At the end of this node's children, from any parent it had.
     void AttachChild(HostNode* child);
+    // Costs the same however many children this node has; a `child` of another node stays where it is.
     void DetachChild(HostNode* child);
     void DetachAllChildren();
     // Every child, in its order, to the end of `parent`'s children at once (`parent` is not this node nor below it).
@@ -71,6 +73,8 @@ protected:
 
 private:
     void DisplayChanged();
+    // Closes the slots that detached children left, keeping the order of those that stay.
+    void CloseDetachedSlots();
 
     ULONG handle_;
     std::wstring name_;
@@ -84,7 +88,12 @@ private:
     WORD renderId_ = 0;
     Mtl* mtl_ = nullptr;
     HostNode* parent_ = nullptr;
+    // In order, with a null slot where a child was detached since the slots were last closed: so that detaching any
+    // one of a root's many children costs no shift of those after it.
     std::vector<HostNode*> children_;
+    size_t detachedSlots_ = 0;
+    // This node's slot in its parent's children.
+    size_t slotInParent_ = 0;
     std::vector<RecordedNotification> notifications_;
     std::uint64_t displayRevision_ = 0;
 };

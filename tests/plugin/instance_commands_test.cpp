@@ -54,9 +54,11 @@ TEST_F(InstanceCommands, CountsAndBoundsHoldAtTheirValue)
     });
 }
 
-// Lines that add instances one after the other reach the object together; every other line, and anyone who asks
-// the object once the run has ended, finds each of them there, in order, whatever line comes between or fails.
-TEST_F(InstanceCommands, AddedInstancesAreThereForTheNextLineAndAfterTheRun)
+// Lines that add instances, sources and surfaces one after the other reach the object together; every other line, and
+// anyone who asks the object once the run has ended, finds each of them there, in order, whatever line comes between
+// or fails. A source whose node was deleted drops out as the first line that adds to its object reaches it, so the
+// next line no longer counts it.
+TEST_F(InstanceCommands, AddedInstancesSourcesAndSurfacesAreThereForTheNextLineAndAfterTheRun)
 {
     const std::string scene = "reset-scene\nadd-box Rock\nadd-box Bush\ncreate-object S\ncreate-object T\n"
                               "add-source S Rock\nadd-source T Rock\n";
@@ -64,20 +66,33 @@ TEST_F(InstanceCommands, AddedInstancesAreThereForTheNextLineAndAfterTheRun)
         const char* lines;
         const char* error;   // empty when the run goes well
         size_t instances;    // of S, read from the object after the run
+        size_t sources;
+        size_t surfaces;
         const char* after;   // a run after it that must go well
     } cases[] = {
         {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0\nexpect-instances S 2\nexpect-instance S 1 at=2,0,0", "", 2,
-         ""},
+         1, 0, ""},
         {"add-instance S 0 1,0,0\nadd-instance T 0 5,0,0\nadd-instance S 0 2,0,0\nexpect-instances S 2\n"
          "expect-instances T 1\nexpect-instance S 1 at=2,0,0",
-         "", 2, ""},
+         "", 2, 1, 0, ""},
         {"add-instance S 0 1,0,0\nadd-source S Bush\nadd-instance S 1 2,0,0\nexpect-sources S Rock Bush\n"
          "expect-instances S 2\nexpect-instance S 1 source=1",
-         "", 2, ""},
+         "", 2, 2, 0, ""},
         {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0\nadd-instance S 1 3,0,0",
-         "s.vds:10: add-instance: argument 2 (source slot): the object has 1 source (slot 0), got 1", 2,
+         "s.vds:10: add-instance: argument 2 (source slot): the object has 1 source (slot 0), got 1", 2, 1, 0,
          "expect-instance S 1 at=2,0,0"},
-        {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0", "", 2, ""},
+        {"add-instance S 0 1,0,0\nadd-instance S 0 2,0,0", "", 2, 1, 0, ""},
+        {"add-source S Bush\nadd-surface S Bush\nexpect-sources S Rock Bush\nexpect-surfaces S Bush", "", 0, 2, 1, ""},
+        {"add-source S Bush\nadd-source T Bush\nadd-surface S Rock\nadd-surface T Rock\nadd-surface S Bush", "", 0, 2,
+         2, "expect-sources T Rock Bush\nexpect-surfaces T Rock"},
+        {"add-surface S Bush\nadd-source S Bush\nadd-instance S 1 1,0,0\nadd-source S Nope",
+         "s.vds:11: add-source: no node named Nope (nearest known: Rock)", 1, 2, 1, "expect-instance S 0 source=1"},
+        {"add-box Gone\nadd-source S Gone\ndelete-node Gone\nadd-source S Bush\nadd-instance S 2 1,0,0",
+         "s.vds:12: add-instance: argument 2 (source slot): the object has 2 sources (slots 0 to 1), got 2", 0, 2, 0,
+         "expect-sources S Rock Bush"},
+        {"add-box Gone\nadd-source S Gone\nadd-instance S 1 1,0,0\ndelete-node Gone\nadd-surface S Bush\n"
+         "add-instance S 0 2,0,0\nexpect-instances S 1\nexpect-sources S Rock",
+         "", 1, 1, 1, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.lines);
@@ -85,7 +100,10 @@ TEST_F(InstanceCommands, AddedInstancesAreThereForTheNextLineAndAfterTheRun)
         EXPECT_EQ(result.error, row.error);
         HostNode* node = session.Core().FindNode(L"S");
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(host::ReadScatterData(*node->GetObjectRef()).instances.size(), row.instances);
+        const host::ScatterData data = host::ReadScatterData(*node->GetObjectRef());
+        EXPECT_EQ(data.instances.size(), row.instances);
+        EXPECT_EQ(data.sources.size(), row.sources);
+        EXPECT_EQ(data.surfaces.size(), row.surfaces);
         const script::RunResult after = Run(row.after);
         EXPECT_TRUE(after.ok) << after.error;
     }
