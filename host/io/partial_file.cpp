@@ -40,10 +40,12 @@ bool OlderFile(int folder, const std::string& name, struct stat* older)
 
 // Gives the new file the older one's owner, group and permissions, in that order (a change of owner may clear the
 // set-user-id bit). Only a privileged process may give a file away: the owner stays its writer's when the system
-// does not allow it, while the permissions hold.
+// does not allow it, while the group (where the writer belongs to it) and the permissions hold.
 void TakeOver(int descriptor, const struct stat& older)
 {
-    if (fchown(descriptor, older.st_uid, older.st_gid) != 0 && errno != EPERM) {
+    const auto failed = [](int result) { return result != 0 && errno != EPERM; };
+    if (fchown(descriptor, older.st_uid, older.st_gid) != 0 &&
+        (errno != EPERM || failed(fchown(descriptor, static_cast<uid_t>(-1), older.st_gid)))) {
         throw std::system_error(errno, std::generic_category());
     }
     if (fchmod(descriptor, older.st_mode & 07777) != 0) throw std::system_error(errno, std::generic_category());
