@@ -89,7 +89,9 @@ int OpenBeneath(int top, const std::string& relative, int flags, mode_t mode)
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const char* path = relative.empty() ? "." : relative.c_str();
     const long opened = syscall(SYS_openat2, top, path, &how, sizeof(how));
-    if (opened >= 0 || errno != ENOSYS) return static_cast<int>(opened);
+    // A sandbox may refuse a call it does not know as not permitted rather than as missing; the walk then says
+    // whatever the system really has against the path.
+    if (opened >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(opened);
     return OpenBeneathByWalk(top, relative, flags, mode);
 }
 
