@@ -115,6 +115,7 @@ TEST(FailedChecks, StopTheWriteOrTheRunWithTheSystemsReason)
          "cannot make the plug-in's temp folder " + temp + ": Input/output error"},
         // A kernel without openat2: the folders are walked instead.
         {"a kernel without openat2", {SYS_openat2, 3, sizeof(open_how), ENOSYS}, prepare, ""},
+        {"a sandbox that refuses openat2 as not permitted", {SYS_openat2, 3, sizeof(open_how), EPERM}, prepare, ""},
     };
     folder.Write("old/x.vsc", "older");
     folder.Write("old/sub/kept", "");
@@ -145,6 +146,31 @@ TEST(FailedChecks, AFileReplacingAPrivateOneIsNeverOpenToOthers)
     struct stat written {};
     ASSERT_EQ(stat(folder.Path("out/x.vsc").c_str(), &written), 0);
     EXPECT_EQ(written.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.Read("out/x.vsc"), "new");
+}
+
+// A writer that may not give the file to the older file's owner still gives it the older file's group (one it
+// belongs to), as a writer without privileges would: here the change of owner is refused as it would be to them.
+TEST(FailedChecks, AFileWhoseOwnerCannotBeKeptKeepsItsGroup)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "giving the older file another group takes root";
+    const ScriptTestFolder folder;
+    folder.Write("out/x.vsc", "older");
+    const gid_t group = 4242;
+    ASSERT_EQ(chown(folder.Path("out/x.vsc").c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chmod(folder.Path("out/x.vsc").c_str(), 0660), 0);
+    const Refusal ownerRefused{SYS_fchown, 1, geteuid(), EPERM};
+    EXPECT_EQ(Refused(ownerRefused,
+                      [&] {
+                          const host::HeldFolder out = host::HeldFolder::OpenAt(folder.Path("out"));
+                          host::WriteWholeFile(host::FileTarget{out, "x.vsc", folder.Path("out/x.vsc")},
+                                               [](std::ostream& stream) { stream << "new"; });
+                      }),
+              "");
+    struct stat written {};
+    ASSERT_EQ(stat(folder.Path("out/x.vsc").c_str(), &written), 0);
+    EXPECT_EQ(written.st_gid, group);
+    EXPECT_EQ(written.st_mode & 0777, 0660u);
     EXPECT_EQ(folder.Read("out/x.vsc"), "new");
 }
 
