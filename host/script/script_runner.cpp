@@ -43,13 +43,15 @@ RunResult ScriptRunner::Run(Body body, Played played)
             part();
         } catch (const RunFailure& failure) {
             result = RunResult{false, failure.message};
-        } catch (const std::exception& error) {   // the top-level file could not be read
-            result = RunResult{false, ErrorReason(error), true};
+        } catch (const std::exception& error) {
+            // The top-level file could not be read, or work the lines left pending failed: after a failed line,
+            // that line's failure is the run's.
+            if (result.ok) result = RunResult{false, ErrorReason(error), true};
         }
     };
     attempt(body);
     if (played == Played::Lines) {
-        for (const auto& step : afterTheRun_) step();
+        for (const auto& step : afterTheRun_) attempt(step);
         if (result.ok) attempt([this] { RunEndChecks(); });
     }
     files_.clear();   // the texts are not kept between runs

@@ -59,7 +59,7 @@ public:
     // work that commands leave pending, which any other command must find done.
     void BeforeEachCommand(std::function<void(const Command&)> step) { beforeEachCommand_.push_back(std::move(step)); }
     // A step that runs once a run has ended, whether it went well or not, before the checks at the end: for work
-    // that commands leave pending. It must not throw.
+    // that commands leave pending. What it throws fails a run that had not failed yet, naming no line.
     void AfterTheRun(std::function<void()> step) { afterTheRun_.push_back(std::move(step)); }
     // A check that runs after every command and fails it by throwing (as a handler does): for conditions that any
     // command may bring about, such as a message box nobody expected.

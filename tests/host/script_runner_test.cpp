@@ -383,6 +383,34 @@ TEST_F(ScriptRunnerTest, StepsRunBeforeEachCommandAndAfterEveryRun)
     }
 }
 
+// Pending work that fails once the lines have run fails a run that went well, and the runner takes the next run;
+// a run that failed already keeps its own failure.
+TEST_F(ScriptRunnerTest, PendingWorkThatFailsAfterTheRunFailsItAndTheNextRunGoesOn)
+{
+    bool pendingFails = true;
+    runner.AfterTheRun([&pendingFails] {
+        if (pendingFails) throw std::runtime_error("out of memory");
+    });
+    registry.Register("mark", "mark", [](const Command&) {});
+    const struct {
+        std::string script;
+        bool pendingFails;
+        RunResult expected;
+    } cases[] = {
+        {"mark", true, {false, "out of memory", true}},
+        {"mark\nfail broken", true, {false, "t.vds:2: broken", false}},
+        {"mark", false, {true, "", false}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.script);
+        pendingFails = row.pendingFails;
+        const RunResult result = runner.RunString(row.script, "t.vds");
+        EXPECT_EQ(result.ok, row.expected.ok);
+        EXPECT_EQ(result.error, row.expected.error);
+        EXPECT_EQ(result.unread, row.expected.unread);
+    }
+}
+
 TEST_F(ScriptRunnerTest, IncludeOutsideARunIsAHostMistake)
 {
     const Command site{"include", {"x.vds"}, {}, "t.vds", 1};
