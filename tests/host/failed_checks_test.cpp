@@ -128,6 +128,19 @@ TEST(FailedChecks, StopTheWriteOrTheRunWithTheSystemsReason)
     }
 }
 
+// Writes "new" over the older file out/x.vsc of `folder` while the system refuses `refusal`; returns what the write
+// threw ("" when it went well) and the file as it then stands.
+std::string WriteOverOlderFile(const ScriptTestFolder& folder, const Refusal& refusal, struct stat* written)
+{
+    const std::string thrown = Refused(refusal, [&] {
+        const host::HeldFolder out = host::HeldFolder::OpenAt(folder.Path("out"));
+        host::WriteWholeFile(host::FileTarget{out, "x.vsc", folder.Path("out/x.vsc")},
+                             [](std::ostream& stream) { stream << "new"; });
+    });
+    if (stat(folder.Path("out/x.vsc").c_str(), written) != 0) return "the file is gone";
+    return thrown;
+}
+
 // A file made to replace a private one is private from the moment it is made, not only once its permissions are
 // set: were setting them to do nothing, it would still be its owner's alone.
 TEST(FailedChecks, AFileReplacingAPrivateOneIsNeverOpenToOthers)
@@ -136,15 +149,8 @@ TEST(FailedChecks, AFileReplacingAPrivateOneIsNeverOpenToOthers)
     folder.Write("out/x.vsc", "older");
     ASSERT_EQ(chmod(folder.Path("out/x.vsc").c_str(), 0640), 0);
     const Refusal fchmodDoesNothing{SYS_fchmod, 1, 0640, 0};
-    EXPECT_EQ(Refused(fchmodDoesNothing,
-                      [&] {
-                          const host::HeldFolder out = host::HeldFolder::OpenAt(folder.Path("out"));
-                          host::WriteWholeFile(host::FileTarget{out, "x.vsc", folder.Path("out/x.vsc")},
-                                               [](std::ostream& stream) { stream << "new"; });
-                      }),
-              "");
     struct stat written {};
-    ASSERT_EQ(stat(folder.Path("out/x.vsc").c_str(), &written), 0);
+    EXPECT_EQ(WriteOverOlderFile(folder, fchmodDoesNothing, &written), "");
     EXPECT_EQ(written.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.Read("out/x.vsc"), "new");
 }
@@ -160,15 +166,8 @@ TEST(FailedChecks, AFileWhoseOwnerCannotBeKeptKeepsItsGroup)
     ASSERT_EQ(chown(folder.Path("out/x.vsc").c_str(), static_cast<uid_t>(-1), group), 0);
     ASSERT_EQ(chmod(folder.Path("out/x.vsc").c_str(), 0660), 0);
     const Refusal ownerRefused{SYS_fchown, 1, geteuid(), EPERM};
-    EXPECT_EQ(Refused(ownerRefused,
-                      [&] {
-                          const host::HeldFolder out = host::HeldFolder::OpenAt(folder.Path("out"));
-                          host::WriteWholeFile(host::FileTarget{out, "x.vsc", folder.Path("out/x.vsc")},
-                                               [](std::ostream& stream) { stream << "new"; });
-                      }),
-              "");
     struct stat written {};
-    ASSERT_EQ(stat(folder.Path("out/x.vsc").c_str(), &written), 0);
+    EXPECT_EQ(WriteOverOlderFile(folder, ownerRefused, &written), "");
     EXPECT_EQ(written.st_gid, group);
     EXPECT_EQ(written.st_mode & 0777, 0660u);
     EXPECT_EQ(folder.Read("out/x.vsc"), "new");
